@@ -1,0 +1,57 @@
+#include "display/screen.h"
+
+#include <string_view>
+
+namespace traxelon {
+
+namespace {
+
+// The menu bar as one line; '>' '_' '^' '<' stand for the arrow glyphs 26, 25, 24, 27.
+constexpr std::string_view kMenuBar =
+    "   R> R_ C> C_ D> D_ T> T^ T_ T< I> I_ L> L_ O> O< Save Load Quit Help  Pick    ";
+static_assert(kMenuBar.size() == 80);
+
+constexpr int16_t menu_glyph(char ch) {
+  switch (ch) {
+    case '>':
+      return 26;
+    case '_':
+      return 25;
+    case '^':
+      return 24;
+    case '<':
+      return 27;
+    default:
+      return ch;
+  }
+}
+
+constexpr std::array<int16_t, 160> make_template() {
+  std::array<int16_t, 160> pairs{};
+  for (int i = 0; i < 80; ++i) {
+    pairs[2 * i] = static_cast<int16_t>(i);
+    pairs[2 * i + 1] = menu_glyph(kMenuBar[i]);
+  }
+  return pairs;
+}
+
+}  // namespace
+
+const std::array<int16_t, 160> odd = make_template();
+
+void screen(const Page& page, Console& con) {
+  const uint16_t color = 0x1E00;   // yellow on blue: the picture
+  const uint16_t color1 = 0x6000;  // black on brown: the menu bar
+  Display& address = con.display();
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column)
+      address.at(column, row) = static_cast<uint16_t>(page.map[column][row] | color);
+  for (int i = 0; i < 160; i += 2)
+    address.at(odd[i], 0) = static_cast<uint16_t>(odd[i + 1] | color1);
+  if (page.pick == 1) {
+    con.gotoxy(73, 1);
+    con.cprintf("Place");
+  }
+}
+
+}  // namespace traxelon

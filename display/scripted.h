@@ -1,0 +1,43 @@
+// A backend that plays a script instead of a terminal, so the real editor loop runs headless.
+// The script is a list of batches; each time the editor would wait for input, the next batch
+// arrives as one read would bring it. When the editor waits and the script is used up, the run
+// stops with ScriptEnded.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "display/console.h"
+
+namespace traxelon {
+
+struct ScriptEnded {};
+// The editor asked for input this many times without ever waiting: it would spin.
+struct ScriptSpin {};
+
+class ScriptedBackend final : public Backend {
+ public:
+  using Item = std::variant<uint8_t, MouseEvent>;
+  using Batch = std::vector<Item>;
+
+  bool present = true;          // what mouse function 0 finds
+  std::deque<Batch> batches;    // still to arrive
+  std::vector<Display> frames;  // what was shown at each wait, in order
+  int bells = 0;
+  bool ended = false;
+  std::string out, err;      // what went to each stream at the end
+  long spin_limit = 100000;  // reads without a wait before ScriptSpin
+
+  bool mouse_present() override { return present; }
+  void collect(InputSink& sink, bool wait, const Display& display) override;
+  void bell() override { ++bells; }
+  void end(const std::string& o, const std::string& e) override;
+
+ private:
+  long reads_since_wait_ = 0;
+};
+
+}  // namespace traxelon

@@ -1,0 +1,7 @@
+#include "help/help.h"
+
+namespace traxelon {
+
+void help(Page&, Console&) {}
+
+}  // namespace traxelon

@@ -1,0 +1,16 @@
+// Start-up and the event loop: the whole control flow of the editor.
+#pragma once
+
+#include "display/console.h"
+#include "page/page.h"
+
+namespace traxelon {
+
+// Sets up the console and the page, checks for the mouse and runs the loop. Never returns: the
+// process ends inside quit or savedata (or at start-up with no mouse), through Console::exit.
+[[noreturn]] void run_editor(Page& page, Console& con);
+
+// Hides the pointer, clears the screen and ends the process with status 1.
+[[noreturn]] void quit(Console& con);
+
+}  // namespace traxelon

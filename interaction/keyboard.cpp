@@ -1,0 +1,9 @@
+#include "interaction/keyboard.h"
+
+namespace traxelon {
+
+void cursorkeys(Page&) {}
+
+void typing(Page&, Console&) {}
+
+}  // namespace traxelon

@@ -1,0 +1,15 @@
+// Keyboard entry: the cursor keys and typing into the picture at the text position.
+#pragma once
+
+#include "display/console.h"
+#include "page/page.h"
+
+namespace traxelon {
+
+// Moves the text position for the scan code in page.c.
+void cursorkeys(Page& page);
+
+// Typing, Backspace, Enter, then the wrap and the bound, for the key code in page.c.
+void typing(Page& page, Console& con);
+
+}  // namespace traxelon

@@ -1,0 +1,13 @@
+#include "page/page.h"
+
+namespace traxelon {
+
+void init_page(Page& page) {
+  page = Page{};
+  for (auto& column : page.map) column.fill(32);
+  page.occupied.fill(kNoAnchor);
+  // The menu bar offers records 0..15 at cells 3, 6, ..., 48 of row 0.
+  for (int i = 0; i < 16; ++i) page.occupied[3 * (i + 1)] = static_cast<int16_t>(i);
+}
+
+}  // namespace traxelon

@@ -1,0 +1,7 @@
+#include "page/shift.h"
+
+namespace traxelon {
+
+void shift(Page&, Console&) {}
+
+}  // namespace traxelon

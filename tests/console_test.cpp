@@ -1,0 +1,173 @@
+#include "display/console.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <tuple>
+
+#include "display/scripted.h"
+
+namespace traxelon {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ConsoleTest() {
+    con.textcolor(15);
+    con.textbackground(1);
+    con.clrscr();
+  }
+  char ch(int col, int row) const { return static_cast<char>(con.display().at(col, row) & 0xFF); }
+  std::pair<int, int> cursor() const {
+    return {con.display().cursor_col, con.display().cursor_row};
+  }
+  // Polls the mouse once: (buttons, col, row).
+  std::tuple<int, int, int> poll() {
+    Regs in, out;
+    in.ax = 3;
+    con.mouse(in, out);
+    return {out.bx, out.cx / 8, out.dx / 8};
+  }
+
+  ScriptedBackend backend;
+  Console con{backend};
+};
+
+TEST_F(ConsoleTest, ClearFillsWithBlanksInTheTextAttribute) {
+  con.gotoxy(10, 10);
+  con.clrscr();
+  for (uint16_t cell : con.display().cells) ASSERT_EQ(cell, 0x1F20);
+  EXPECT_EQ(cursor(), std::make_pair(1, 1));
+}
+
+TEST_F(ConsoleTest, GotoxyOutOfRangeLeavesTheCursor) {
+  con.gotoxy(5, 6);
+  for (auto [col, row] : {std::pair{82, 2}, {2, 26}, {0, 1}, {1, 0}, {81, 25}}) {
+    con.gotoxy(col, row);
+    EXPECT_EQ(cursor(), std::make_pair(5, 6)) << col << "," << row;
+  }
+  con.gotoxy(80, 25);
+  EXPECT_EQ(cursor(), std::make_pair(80, 25));
+}
+
+TEST_F(ConsoleTest, ControlCodesActAndOthersShowAsGlyphs) {
+  con.gotoxy(5, 3);
+  con.cprintf("ab\rc");  // CR back to column 1
+  EXPECT_EQ(ch(0, 2), 'c');
+  EXPECT_EQ(ch(1, 2), ' ');
+  EXPECT_EQ(ch(4, 2), 'a');
+  con.cprintf("\nd");  // LF keeps the column
+  EXPECT_EQ(ch(1, 3), 'd');
+  con.cprintf("\b\bx");  // BS moves left, erases nothing, stops at column 1
+  EXPECT_EQ(ch(0, 3), 'x');
+  EXPECT_EQ(ch(1, 3), 'd');
+  con.gotoxy(1, 10);
+  con.cprintf("\b\a");
+  EXPECT_EQ(cursor(), std::make_pair(1, 10));
+  EXPECT_EQ(backend.bells, 1);
+  con.cprintf("%c%c", 27, 9);  // other control codes are glyphs
+  EXPECT_EQ(con.display().at(0, 9), 0x1F1B);
+  EXPECT_EQ(con.display().at(1, 9), 0x1F09);
+  con.putch(0xDB);
+  EXPECT_EQ(con.display().at(2, 9), 0x1FDB);
+}
+
+TEST_F(ConsoleTest, WritingColumn80WrapsAndBelowRow25Scrolls) {
+  con.gotoxy(80, 3);
+  con.putch('a');
+  EXPECT_EQ(ch(79, 2), 'a');
+  EXPECT_EQ(cursor(), std::make_pair(1, 4));
+
+  con.display().at(0, 0) = 0x60AA;  // a marker on the top row
+  con.display().at(0, 1) = 0x60BB;
+  con.gotoxy(80, 25);
+  con.putch('z');  // the bottom-right cell: the whole screen moves up one row at once
+  EXPECT_EQ(cursor(), std::make_pair(1, 25));
+  EXPECT_EQ(con.display().at(0, 0), 0x60BB);
+  EXPECT_EQ(ch(79, 23), 'z');
+  for (int col = 0; col < kColumns; ++col) EXPECT_EQ(con.display().at(col, 24), 0x1F20);
+
+  con.cprintf("\n");  // a line feed on the last row scrolls too
+  EXPECT_EQ(ch(79, 22), 'z');
+}
+
+TEST_F(ConsoleTest, DirectWritesLeaveTheCursor) {
+  con.gotoxy(7, 8);
+  con.display().at(3, 3) = 0x1E41;
+  EXPECT_EQ(cursor(), std::make_pair(7, 8));
+}
+
+using Poll = std::tuple<int, int, int>;
+
+TEST_F(ConsoleTest, EachPollTakesOneReportSoAClickInOneReadIsSeenPressed) {
+  backend.batches.push_back({MouseEvent{1, 10, 5}, MouseEvent{0, 10, 5}});
+  EXPECT_EQ(poll(), Poll(0, 40, 12));  // the pointer starts in the middle
+  EXPECT_EQ(con.kbhit(), 0);
+  EXPECT_EQ(poll(), Poll(1, 10, 5));  // waits for input, then takes the press alone
+  EXPECT_EQ(poll(), Poll(0, 10, 5));
+}
+
+TEST_F(ConsoleTest, AHeldButtonWithNoMovementWaitsInsteadOfSpinning) {
+  backend.batches.push_back({MouseEvent{1, 10, 5}});
+  poll();
+  con.kbhit();
+  EXPECT_EQ(poll(), Poll(1, 10, 5));
+  EXPECT_EQ(poll(), Poll(1, 10, 5));  // nothing pending, but the answer came from the last read
+  EXPECT_THROW(poll(), ScriptEnded);  // the next one waits for the mouse
+}
+
+TEST_F(ConsoleTest, WhileInGetchTheMouseOnlyMovesThePointer) {
+  backend.batches.push_back({MouseEvent{1, 3, 3}});
+  backend.batches.push_back({MouseEvent{0, 4, 4}});
+  backend.batches.push_back({static_cast<uint8_t>('x')});
+  EXPECT_EQ(con.getch(), 'x');
+  EXPECT_EQ(poll(), Poll(0, 4, 4));  // the click made meanwhile is not remembered
+  EXPECT_EQ(con.kbhit(), 0);
+}
+
+TEST_F(ConsoleTest, ReportsPendingBeforeAGetchThatWaitsAreFoldedIntoThePointer) {
+  backend.batches.push_back({MouseEvent{1, 3, 3}, MouseEvent{0, 3, 3}});
+  backend.batches.push_back({static_cast<uint8_t>('x')});
+  poll();
+  con.kbhit();
+  EXPECT_EQ(poll(), Poll(1, 3, 3));  // the release stays pending
+  EXPECT_EQ(con.getch(), 'x');
+  EXPECT_EQ(poll(), Poll(0, 3, 3));
+}
+
+TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
+  backend.batches.push_back({static_cast<uint8_t>(0), static_cast<uint8_t>(72)});
+  EXPECT_EQ(con.getch(), 0);
+  EXPECT_EQ(con.kbhit(), 1);
+  EXPECT_EQ(con.getch(), 72);
+}
+
+TEST_F(ConsoleTest, KbhitSeeingTheBreakKeyEndsTheProcess) {
+  backend.batches.push_back({static_cast<uint8_t>(3)});
+  con.out("kept\n");
+  EXPECT_EQ(con.getch(), 3);  // getch delivers it as a key
+  backend.batches.push_back({static_cast<uint8_t>(3)});
+  poll();
+  con.kbhit();
+  poll();
+  try {
+    con.kbhit();
+    FAIL() << "kbhit returned";
+  } catch (const ProcessEnd& end) {
+    EXPECT_EQ(end.signal, SIGINT);
+  }
+  EXPECT_TRUE(backend.ended);
+  EXPECT_EQ(backend.out, "kept\n");
+}
+
+TEST_F(ConsoleTest, MouseResetReportsWhetherAMouseIsPresent) {
+  Regs in, out;
+  con.mouse(in, out);
+  EXPECT_NE(out.ax, 0);
+  backend.present = false;
+  con.mouse(in, out);
+  EXPECT_EQ(out.ax, 0);
+}
+
+}  // namespace
+}  // namespace traxelon

@@ -1,0 +1,117 @@
+// Runs the real editor loop headless: a test scripts keys and mouse states, runs the editor
+// until it waits with nothing left to read (or ends), then reads the screen, the cursor, the
+// page state and how the process ended.
+//
+//   Session s;
+//   s.click(10, 5).drag_to(14, 5).keys("a").run();
+//   EXPECT_EQ(s.row(5).substr(10, 5), "----a");
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "display/console.h"
+#include "display/scripted.h"
+#include "interaction/editor.h"
+#include "page/page.h"
+
+namespace traxelon::testing {
+
+inline ScriptedBackend::Item Key(int code) {
+  return static_cast<uint8_t>(code);
+}
+inline ScriptedBackend::Item Mouse(int buttons, int col, int row) {
+  return MouseEvent{static_cast<uint16_t>(buttons), static_cast<int16_t>(col),
+                    static_cast<int16_t>(row)};
+}
+
+constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
+
+class Session {
+ public:
+  // Items that arrive in one read.
+  Session& at_once(std::vector<ScriptedBackend::Item> items) {
+    backend_.batches.push_back(std::move(items));
+    return *this;
+  }
+  Session& key(int code) { return at_once({Key(code)}); }
+  Session& keys(std::string_view text) {
+    for (unsigned char ch : text) key(ch);
+    return *this;
+  }
+  // An extended key: 0 and its scan code, in one read.
+  Session& ext(int scan) { return at_once({Key(0), Key(scan)}); }
+
+  Session& mouse(int buttons, int col, int row) {
+    buttons_ = buttons;
+    col_ = col;
+    row_ = row;
+    return at_once({Mouse(buttons, col, row)});
+  }
+  Session& press(int col, int row, int buttons = kLeft) { return mouse(buttons, col, row); }
+  Session& move(int col, int row) { return mouse(buttons_, col, row); }
+  Session& release() { return mouse(0, col_, row_); }
+  Session& click(int col, int row, int buttons = kLeft) {
+    return press(col, row, buttons).release();
+  }
+  // One cell at a time, along the row first and then the column, each step its own read.
+  Session& drag_to(int col, int row) {
+    while (col_ != col) move(col_ + (col > col_ ? 1 : -1), row_);
+    while (row_ != row) move(col_, row_ + (row > row_ ? 1 : -1));
+    return *this;
+  }
+  Session& no_mouse() {
+    backend_.present = false;
+    return *this;
+  }
+
+  // Runs the editor over the script.
+  Session& run() {
+    Console con(backend_);
+    try {
+      run_editor(page_, con);
+    } catch (const ScriptEnded&) {
+    } catch (const ProcessEnd& end) {
+      end_ = end;
+    }
+    display_ = con.display();
+    return *this;
+  }
+
+  const Page& page() const { return page_; }
+  Page& page() { return page_; }
+  const Display& display() const { return display_; }
+  // The characters of screen row `r`.
+  std::string row(int r) const {
+    std::string text;
+    for (int col = 0; col < kColumns; ++col) text += static_cast<char>(display_.at(col, r) & 0xFF);
+    return text;
+  }
+  uint8_t attr(int col, int r) const { return static_cast<uint8_t>(display_.at(col, r) >> 8); }
+  std::pair<int, int> cursor() const { return {display_.cursor_col, display_.cursor_row}; }
+  // The characters of picture row `r`, columns 0..80.
+  std::string map_row(int r) const {
+    std::string text;
+    for (int col = 0; col < kMapColumns; ++col) text += static_cast<char>(page_.map[col][r]);
+    return text;
+  }
+  bool ended() const { return end_.has_value(); }
+  int status() const { return end_ ? end_->status : -1; }
+  int signal() const { return end_ ? end_->signal : 0; }
+  const std::string& out() const { return backend_.out; }
+  const std::string& err() const { return backend_.err; }
+  const std::vector<Display>& frames() const { return backend_.frames; }
+  ScriptedBackend& backend() { return backend_; }
+
+ private:
+  ScriptedBackend backend_;
+  Page page_;
+  Display display_;
+  std::optional<ProcessEnd> end_;
+  int buttons_ = 0, col_ = 40, row_ = 12;
+};
+
+}  // namespace traxelon::testing
