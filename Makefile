@@ -7,7 +7,7 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # Debian packages the build and the tests need.
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux
 
-.PHONY: all build run test deps clean format
+.PHONY: all build run test deps clean format fuzz bench
 
 all: build
 
@@ -32,6 +32,26 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRAXELON_SANITIZE=ON -DTRAXELON_TESTS=ON $(CMAKE_GEN)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Fuzzing, on demand: every target for FUZZ_SECONDS (or FUZZ_RUNS executions), with its corpus.
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_RUNS    ?= -1
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTRAXELON_SANITIZE=ON -DTRAXELON_FUZZ=ON $(CMAKE_GEN)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in tests/fuzz/fuzz_*.cpp; do \
+	  name=$$(basename $$f .cpp); target=$${name#fuzz_}; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	  echo "== $$name"; \
+	  ./$(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
+	done
+
+# Benchmarks, on demand: every bench/*.sh in turn.
+bench: build
+	@for b in bench/*.sh; do echo "== $$b"; bash $$b || exit 1; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
