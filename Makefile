@@ -7,7 +7,7 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # Debian packages the build and the tests need.
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux
 
-.PHONY: all build run test deps clean format fuzz bench
+.PHONY: all build run test deps clean format fuzz bench install package
 
 all: build
 
@@ -52,6 +52,16 @@ fuzz:
 # Benchmarks, on demand: every bench/*.sh in turn.
 bench: build
 	@for b in bench/*.sh; do echo "== $$b"; bash $$b || exit 1; done
+
+# Installation: PREFIX and DESTDIR as usual.
+PREFIX ?= /usr/local
+install: build
+	cmake --build $(BUILD) --target manpage
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD) --target manpage
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
