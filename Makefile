@@ -37,6 +37,7 @@ test: deps
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_RUNS    ?= -1
+STORM_EVENTS ?= 1000000
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTRAXELON_SANITIZE=ON -DTRAXELON_FUZZ=ON $(CMAKE_GEN)
@@ -48,6 +49,7 @@ fuzz:
 	  ./$(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
 	done
+	./$(FUZZ_BUILD)/traxelon_storm $(STORM_EVENTS)
 
 # Benchmarks, on demand: every bench/*.sh in turn.
 bench: build

@@ -1,0 +1,76 @@
+#include "storm/storm.h"
+
+#include <fstream>
+
+#include "interaction/editor.h"
+
+namespace traxelon::storm {
+
+void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
+  if (!wait) return;
+  check(display);
+  if (!failure_.empty() || left_-- <= 0) throw Stop{};
+  ++delivered_;
+  int kind = pick(0, 9);
+  if (kind < 4) {
+    int code = pick(0, 255);
+    if (code == 3) code = 'x';  // the break key would end the run
+    sink.key_arrived(static_cast<uint8_t>(code));
+    if (code == 0) sink.key_arrived(static_cast<uint8_t>(pick(0, 255)));
+    return;
+  }
+  // Mostly small moves with the buttons kept, sometimes a jump or a change of buttons.
+  MouseEvent ev{buttons_, static_cast<int16_t>(pick(0, kColumns - 1)),
+                static_cast<int16_t>(pick(0, kRows - 1))};
+  if (kind < 6) ev.buttons = static_cast<uint16_t>(pick(0, 7));
+  if (ev.row == 0 && ev.buttons != 0 &&
+      ((ev.col >= 51 && ev.col <= 54) || (ev.col >= 61 && ev.col <= 64)))
+    ev.col = 70;  // never Save or Quit
+  buttons_ = ev.buttons;
+  sink.mouse_arrived(ev);
+}
+
+void StormBackend::check(const Display& display) {
+  auto fail = [&](const std::string& what) {
+    if (failure_.empty()) failure_ = what + " after event " + std::to_string(delivered_);
+  };
+  for (int col = 0; col < kMapColumns; ++col)
+    for (int row = 0; row < kMapRows; ++row)
+      if (page_.map[col][row] < 0 || page_.map[col][row] > 255)
+        fail("map[" + std::to_string(col) + "][" + std::to_string(row) + "] out of range");
+  for (int pos = 0; pos < kPositions; ++pos)
+    if (page_.occupied[pos] != kNoAnchor && !is_record(page_.occupied[pos]) &&
+        !loaded_.count(page_.occupied[pos]))
+      fail("occupied[" + std::to_string(pos) + "] = " + std::to_string(page_.occupied[pos]));
+  if (page_.x < 0 || page_.x > 81 || page_.y < 0 || page_.y > 24) fail("text position");
+  if (page_.xmouse < 0 || page_.xmouse > 79 || page_.ymouse < 0 || page_.ymouse > 24)
+    fail("mouse cell");
+  if (page_.pick < 0 || page_.pick > 2) fail("pick");
+  if (display.cursor_col < 1 || display.cursor_col > 80 || display.cursor_row < 1 ||
+      display.cursor_row > 25)
+    fail("cursor");
+}
+
+Result run(uint64_t seed, long events) {
+  std::set<int16_t> loaded;
+  std::ifstream dat("traxelon.dat", std::ios::binary);
+  for (int lo, hi; (lo = dat.get()) != EOF;) {
+    hi = dat.get();
+    loaded.insert(static_cast<int16_t>(lo | (hi == EOF ? 0 : hi << 8)));
+  }
+  Page page;
+  StormBackend backend(page, seed, events, std::move(loaded));
+  Console con(backend);
+  Result result;
+  try {
+    run_editor(page, con);
+  } catch (const Stop&) {
+  } catch (const ProcessEnd&) {
+    result.failure = "the editor ended";
+  }
+  result.events = backend.delivered();
+  if (result.failure.empty()) result.failure = backend.failure();
+  return result;
+}
+
+}  // namespace traxelon::storm

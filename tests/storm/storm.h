@@ -1,0 +1,55 @@
+// An event storm: random keys and mouse states through the real headless loop, with the page
+// checked against its invariants at every wait. Save and Quit are never clicked (they end the
+// run) and Ctrl+C is never sent; every other zone is.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <set>
+#include <string>
+
+#include "display/console.h"
+#include "page/page.h"
+
+namespace traxelon::storm {
+
+struct Result {
+  long events = 0;
+  std::string failure;  // empty when every check held
+};
+
+class StormBackend final : public Backend {
+ public:
+  // `loaded`: anchor values a data file in the directory may bring in.
+  StormBackend(const Page& page, uint64_t seed, long events, std::set<int16_t> loaded)
+      : page_(page), rng_(seed), left_(events), loaded_(std::move(loaded)) {}
+
+  bool mouse_present() override { return true; }
+  void collect(InputSink& sink, bool wait, const Display& display) override;
+  void end(const std::string&, const std::string&) override { ended_ = true; }
+
+  long delivered() const { return delivered_; }
+  const std::string& failure() const { return failure_; }
+  bool ended() const { return ended_; }
+
+ private:
+  void check(const Display& display);
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+  const Page& page_;
+  std::mt19937_64 rng_;
+  long left_;
+  std::set<int16_t> loaded_;
+  long delivered_ = 0;
+  uint16_t buttons_ = 0;
+  std::string failure_;
+  bool ended_ = false;
+};
+
+struct Stop {};
+
+// Runs `events` random events with `seed` in the current directory, where Load reads whatever
+// schematic lies there.
+Result run(uint64_t seed, long events);
+
+}  // namespace traxelon::storm

@@ -1,0 +1,26 @@
+// On demand: traxelon_storm [EVENTS [SEED]], in a scratch directory.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "storm/storm.h"
+
+int main(int argc, char** argv) {
+  long events = argc > 1 ? std::atol(argv[1]) : 1000000;
+  uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : std::random_device{}();
+  auto dir = std::filesystem::temp_directory_path() / ("traxelon-storm-" + std::to_string(seed));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  auto result = traxelon::storm::run(seed, events);
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
+  if (!result.failure.empty()) {
+    std::printf("storm: FAILED with seed %llu: %s\n", static_cast<unsigned long long>(seed),
+                result.failure.c_str());
+    return 1;
+  }
+  std::printf("storm: %ld events, seed %llu, every check held\n", result.events,
+              static_cast<unsigned long long>(seed));
+  return 0;
+}
