@@ -7,7 +7,7 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 # Debian packages the build and the tests need.
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux
 
-.PHONY: all build run test deps clean format fuzz bench install package
+.PHONY: all build run test deps clean format fuzz bench install package e2e-xterm
 
 all: build
 
@@ -64,6 +64,10 @@ install: build
 package: build
 	cmake --build $(BUILD) --target manpage
 	cd $(BUILD) && cpack -G DEB
+
+# The editor in a real xterm under Xvfb, driven by xdotool (installs what it needs).
+e2e-xterm: build
+	bash tests/e2e/xterm.sh $(BUILD)/traxelon $(BUILD)/e2e-xterm
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
