@@ -1,0 +1,62 @@
+// The three pages of instructions. Each text starts on row 3 after two line feeds; every line
+// ends in CR LF, and an empty row is one more line feed. The prompt at the bottom has no line
+// end, so the cursor waits right behind it.
+#include "help/pages.h"
+
+namespace traxelon {
+
+const char page1[] =
+    "\n\n"
+    "            TRAXELON Version 1.0\r\n\n"
+    "                            Selecting components:\r\n\n"
+    "     Point the mouse at the menu bar letter of the component you want (the\r\n"
+    "     capital R at the far left is the horizontal resistor) and click the\r\n"
+    "     left button. The status flag at the right end of the menu bar changes\r\n"
+    "     from Pick to Place: the component is now held.\r\n\n"
+    "                             Placing components:\r\n\n"
+    "     Once the component is held (Place is shown), point at the cell where\r\n"
+    "     it should go and click the left button. Components are placed relative\r\n"
+    "     to their reference points, and the clicked cell becomes the reference\r\n"
+    "     point: horizontal resistors, capacitors, inductors and diodes are\r\n"
+    "     drawn to the right of the pointer, and transistors are placed by the\r\n"
+    "     end of their base connection. A placed component can be moved later\r\n"
+    "     by clicking its reference point.\r\n\n"
+    "                          Press space bar for next.";
+
+const char page2[] =
+    "\n\n"
+    "                              Moving components:\r\n\n"
+    "     To move a component, click its reference point: the cell just left of\r\n"
+    "     a horizontal resistor, or the cell one character above the top of a\r\n"
+    "     vertical resistor. The component is erased from the page and the\r\n"
+    "     status flag changes from Pick to Place. Then click the new position\r\n"
+    "     to place it there.\r\n"
+    "     The whole page can be moved one character at a time: hold down Ctrl\r\n"
+    "     and press U to move it up, D for down, R for right or L for left.\r\n"
+    "     Each press moves everything on the page, components included; use it\r\n"
+    "     to make room at an edge of the drawing.\r\n\n"
+    "                      Connecting and erasing components:\r\n\n"
+    "     Horizontal and vertical lines are drawn by holding down the left\r\n"
+    "     button and dragging the mouse: - along a row and | along a column.\r\n"
+    "     Dragging with the right button held erases any text the same way,\r\n"
+    "     lines and components included. Whenever a button is pressed, the text\r\n"
+    "     cursor moves to the mouse position, ready for typing a label there.\r\n\n"
+    "                          Press space bar for next.";
+
+const char page3[] =
+    "\n\n"
+    "                  File operations and exiting the program:\r\n\n"
+    "     Saving, loading and leaving are done by clicking the words Save, Load\r\n"
+    "     and Quit on the menu bar. There is no warning about unsaved work.\r\n"
+    "     Save writes the schematic and ends the program, so it is the normal\r\n"
+    "     way to finish; Quit ends without saving, for when the schematic\r\n"
+    "     already on disk must not be overwritten. A schematic is kept in two\r\n"
+    "     files, traxelon.txt (the drawing as plain text) and traxelon.dat (the\r\n"
+    "     reference points), in the directory the editor is started in; Load\r\n"
+    "     reads back only this pair. To keep a schematic, copy or move both\r\n"
+    "     files to another directory before starting a new one. To change it\r\n"
+    "     later, copy both files into a directory and start the editor in that\r\n"
+    "     directory.\r\n\n"
+    "                          Press space bar to return.";
+
+}  // namespace traxelon
