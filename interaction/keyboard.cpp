@@ -2,8 +2,38 @@
 
 namespace traxelon {
 
-void cursorkeys(Page&) {}
+// The arrow keys; each scan code is tested on its own. The right arrow may take the column to 81,
+// which only survives on the menu bar row (the wrap in typing() catches 80 elsewhere).
+void cursorkeys(Page& page) {
+  if (page.c == 77 && page.x <= 80) ++page.x;  // right
+  if (page.c == 75 && page.x > 1) --page.x;    // left
+  if (page.c == 72 && page.y > 1) --page.y;    // up
+  if (page.c == 80 && page.y < 24) ++page.y;   // down
+}
 
-void typing(Page&, Console&) {}
+// Runs after every key that reaches the drawing area, so the wrap and the bound also follow the
+// arrow keys and the page-shift keys (for which page.c holds no printable code).
+void typing(Page& page, Console& con) {
+  // A printable code goes into the picture and is echoed at the console cursor. Column 81 is
+  // outside the picture: nothing is stored or shown there.
+  if (page.c >= 32 && page.c <= 127 && page.x <= 80) {
+    con.cprintf("%c", page.c);
+    page.map[page.x][page.y] = page.c;
+    ++page.x;
+  }
+  // Backspace moves back and erases nothing.
+  if (page.c == 8 && page.x > 1) --page.x;
+  // Enter starts the next line at column 1; on the last row it does nothing.
+  if (page.c == 13 && page.y < 24) {
+    page.x = 1;
+    ++page.y;
+  }
+  // Column 80 is never shown: wrap to column 1 of the next row, or of row 24 itself.
+  if (page.x == 80) {
+    ++page.y;
+    page.x = 1;
+  }
+  if (page.y > 24) page.y = 24;
+}
 
 }  // namespace traxelon
