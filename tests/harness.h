@@ -103,7 +103,10 @@ class Session {
   int signal() const { return end_ ? end_->signal : 0; }
   const std::string& out() const { return backend_.out; }
   const std::string& err() const { return backend_.err; }
+  // The screen at each wait: frames()[n] is what was shown when batch n arrived, so a test can
+  // note scripted() before adding a batch and look at the screen just before it.
   const std::vector<Display>& frames() const { return backend_.frames; }
+  size_t scripted() const { return backend_.batches.size(); }
   ScriptedBackend& backend() { return backend_; }
 
  private:
