@@ -1,12 +1,595 @@
 #include "display/terminal.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "display/console.h"
+#include "display/cp437.h"
+#include "display/input_decoder.h"
+#include "display/terminal_info.h"
+#include "interaction/editor.h"
+#include "page/page.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
 
 namespace traxelon {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Any-motion mouse tracking in the SGR encoding; ncurses itself never asks for it.
+constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1006l";
+
+// What the signal handlers share with the rest: plain data they may read and write.
+struct Shared {
+  volatile sig_atomic_t taken = 0;    // the terminal is in the editor's modes
+  volatile sig_atomic_t resume = 0;   // given back for a stop: take it again on SIGCONT
+  volatile sig_atomic_t writing = 0;  // ncurses is sending: a signal waits for it to finish
+  volatile sig_atomic_t deferred_end = 0, deferred_stop = 0, deferred_cont = 0;
+  int in = 0, out = 1;
+  int wake = -1;  // write end of the pipe that wakes the wait
+  termios shell{}, editor{};
+  char leave[512] = {};  // bytes that give the terminal back
+  volatile sig_atomic_t leave_len = 0;
+  char enter[512] = {};  // bytes that take it again after a stop
+  volatile sig_atomic_t enter_len = 0;
+  struct sigaction crash_previous[NSIG] = {};
+};
+Shared g;
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// Everything below down to the handlers is async-signal-safe.
+
+void write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void wake(char why) {
+  if (g.wake < 0) return;
+  ssize_t n = write(g.wake, &why, 1);
+  (void)n;  // a full pipe already holds a wake-up
+}
+
+// Whether the terminal has hung up (nothing may be written to it any more).
+bool hung_up() {
+  pollfd p{g.in, 0, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void give_back() {
+  if (!g.taken) return;
+  g.taken = 0;
+  if (hung_up()) return;
+  write_all(g.out, g.leave, static_cast<size_t>(g.leave_len));
+  tcsetattr(g.in, TCSADRAIN, &g.shell);
+  tcflush(g.in, TCIFLUSH);  // mouse reports not read yet would reach the shell as text
+}
+
+void take_again() {
+  tcsetattr(g.in, TCSADRAIN, &g.editor);
+  write_all(g.out, g.enter, static_cast<size_t>(g.enter_len));
+  g.taken = 1;
+  wake('R');
+}
+
+void unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// Gives the terminal back and ends the process by `sig`, as if nothing had caught it.
+[[noreturn]] void end_by(int sig) {
+  give_back();
+  signal(sig, SIG_DFL);
+  unblock(sig);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+void on_stop(int);
+void install(int sig, void (*handler)(int));
+
+void stop_now() {
+  bool was_taken = g.taken;
+  give_back();
+  g.resume = was_taken;
+  signal(SIGTSTP, SIG_DFL);
+  unblock(SIGTSTP);
+  raise(SIGTSTP);
+  // Continued. SIGCONT has taken the terminal again by now, unless the stop never happened
+  // (a process group without a job-control shell does not stop): then take it here.
+  if (g.resume) {
+    g.resume = 0;
+    take_again();
+  }
+  install(SIGTSTP, on_stop);
+}
+
+void continued() {
+  // After our own stop, or after a SIGSTOP that left the terminal as it was (or as a shell set
+  // it meanwhile): set the modes again and repaint.
+  if (g.resume || g.taken) {
+    g.resume = 0;
+    take_again();
+  }
+}
+
+void on_end(int sig) {
+  if (g.writing) {
+    g.deferred_end = sig;
+    return;
+  }
+  end_by(sig);
+}
+
+void on_stop(int) {
+  int saved = errno;
+  if (g.writing)
+    g.deferred_stop = 1;
+  else
+    stop_now();
+  errno = saved;
+}
+
+void on_continue(int) {
+  int saved = errno;
+  if (g.writing)
+    g.deferred_cont = 1;
+  else
+    continued();
+  errno = saved;
+}
+
+void on_resize(int) {
+  int saved = errno;
+  wake('W');
+  errno = saved;
+}
+
+void on_crash(int sig, siginfo_t* info, void*) {
+  give_back();
+  if (info == nullptr || info->si_code <= 0) {
+    end_by(sig);  // sent (kill, raise, abort): end by it as if nothing had caught it
+  }
+  // A fault: hand it to whoever had it before (the default action, or a sanitizer's report);
+  // it happens again on return.
+  sigaction(sig, &g.crash_previous[sig], nullptr);
+}
+
+// Marks ncurses output in progress; signals that arrive meanwhile act when it is done, so the
+// bytes that give the terminal back never land inside an escape sequence.
+class Writing {
+ public:
+  Writing() {
+    g.writing = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+  }
+  ~Writing() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g.writing = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (int sig = g.deferred_end) end_by(sig);
+    if (g.deferred_stop) {
+      g.deferred_stop = 0;
+      stop_now();
+    }
+    if (g.deferred_cont) {
+      g.deferred_cont = 0;
+      continued();
+    }
+  }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+};
+
+// Handlers run with the other terminal signals held back, except that a stop lets SIGCONT in:
+// its handler takes the terminal again while the stop's handler is still running.
+void install(int sig, void (*handler)(int)) {
+  struct sigaction sa = {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH})
+    if (!(sig == SIGTSTP && other == SIGCONT)) sigaddset(&sa.sa_mask, other);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+bool ignored(int sig) {
+  struct sigaction sa = {};
+  return sigaction(sig, nullptr, &sa) == 0 && sa.sa_handler == SIG_IGN;
+}
+
+// A capability string without its padding ("$<5>"), or empty.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string text;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    text += *p;
+  }
+  return text;
+}
+
+void store(char* buffer, size_t capacity, volatile sig_atomic_t& length, const std::string& text) {
+  length = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  size_t n = std::min(text.size(), capacity);
+  std::memcpy(buffer, text.data(), n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  length = static_cast<sig_atomic_t>(n);
+}
+
+// Text safe to show: printable ASCII kept, anything else as '?'.
+std::string printable(std::string_view text) {
+  std::string out;
+  for (char ch : text.substr(0, 64)) out += ch >= 0x20 && ch < 0x7F ? ch : '?';
+  return out;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  ~TerminalBackend() override { release(); }
+
+  // Checks that there is a terminal the editor can use; returns the problem, or nothing.
+  std::string open();
+  // Gives the terminal back (once).
+  void release();
+
+  bool mouse_present() override { return mouse_; }
+  void collect(InputSink& sink, bool wait, const Display& display) override;
+  void bell() override;
+  void end(const std::string& out, const std::string& err) override;
+
+ private:
+  // Counts what is handed over, so the wait knows when it may end.
+  class Counting final : public InputSink {
+   public:
+    explicit Counting(InputSink& sink) : sink_(sink) {}
+    void key_arrived(uint8_t code) override {
+      ++items;
+      sink_.key_arrived(code);
+    }
+    void mouse_arrived(MouseEvent ev) override {
+      ++items;
+      sink_.mouse_arrived(ev);
+    }
+    int items = 0;
+
+   private:
+    InputSink& sink_;
+  };
+
+  void take();
+  void sequences();
+  void resized();
+  void woken();
+  void read_input(InputSink& sink);
+  void expire_if_due(InputSink& sink);
+  void paint(const Display& display);
+  void notice();
+  short pair(int fg, int bg);
+  [[noreturn]] void hang_up();
+
+  std::string term_;
+  bool utf8_ = false;
+  bool mouse_ = false;
+  bool screenless_ = false;  // a terminal type that cannot address the cursor
+  std::optional<InputDecoder> decoder_;
+  Clock::time_point expire_at_{};
+
+  SCREEN* screen_ = nullptr;
+  bool taken_ = false;
+  bool small_ = false;
+  int colours_ = 0;
+  std::array<short, 17 * 17> pairs_{};  // colour pair per (fg + 1, bg + 1), 0 = none yet
+  short next_pair_ = 1;
+  std::array<uint16_t, kColumns * kRows> shown_{};  // the cells last put into the screen
+  bool shown_valid_ = false;
+  int wake_[2] = {-1, -1};
+};
+
+std::string TerminalBackend::open() {
+  if (!isatty(g.in) || !isatty(g.out))
+    return "traxelon: standard input and standard output must be a terminal";
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    return "traxelon: TERM is not set; set it to the type of your terminal";
+  term_ = term;
+  std::optional<TerminalInfo> info = lookup_terminal(term_);
+  if (!info)
+    return "traxelon: unknown terminal type \"" + printable(term_) +
+           "\"; set TERM to the type of your terminal";
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+  screenless_ = !info->addressable;
+  mouse_ = !screenless_ && reports_mouse(term_, info->mouse);
+  decoder_.emplace(utf8_, std::move(info->keys));
+  return {};
+}
+
+void TerminalBackend::take() {
+  bool keep_ignored[NSIG] = {};
+  for (int sig : kEndSignals) keep_ignored[sig] = ignored(sig);
+  keep_ignored[SIGTSTP] = ignored(SIGTSTP);
+
+  tcgetattr(g.in, &g.shell);
+  screen_ = newterm(term_.c_str(), stdout, stdin);
+  if (screen_ == nullptr) {
+    std::string problem = "traxelon: cannot use the terminal \"" + printable(term_) + "\"\n";
+    write_all(2, problem.data(), problem.size());
+    throw ProcessEnd{1, 0};
+  }
+  set_term(screen_);
+  raw();  // every key arrives as a code: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z, Ctrl+\ included
+  noecho();
+  nonl();  // Enter arrives as 13
+  keypad(stdscr, FALSE);
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // finish every update even while input waits
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();
+    colours_ = COLORS;
+  }
+  tcgetattr(g.in, &g.editor);
+
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) == 0) g.wake = wake_[1];
+  for (int sig : kEndSignals)
+    if (!keep_ignored[sig]) install(sig, on_end);
+  if (!keep_ignored[SIGTSTP]) install(SIGTSTP, on_stop);
+  install(SIGCONT, on_continue);
+  install(SIGWINCH, on_resize);
+  for (int sig : kCrashSignals) {
+    struct sigaction sa = {};
+    sa.sa_sigaction = on_crash;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO;
+    sigaction(sig, &sa, &g.crash_previous[sig]);
+  }
+
+  write_all(g.out, kMouseOn.data(), kMouseOn.size());
+  taken_ = true;
+  g.taken = 1;
+  resized();
+}
+
+// The bytes the signal handlers send: leaving restores what ncurses' endwin would, entering
+// what newterm and the mouse request did.
+void TerminalBackend::sequences() {
+  std::string leave(kMouseOff);
+  leave += capability("sgr0");
+  leave += capability("cnorm");
+  std::string rmcup = capability("rmcup");
+  if (!rmcup.empty()) {
+    leave += rmcup;
+  } else if (std::string cup = capability("cup"); !cup.empty()) {
+    leave += tiparm(cup.c_str(), LINES - 1, 0);
+  }
+  store(g.leave, sizeof g.leave, g.leave_len, leave);
+  std::string enter = capability("smcup") + capability("cnorm") + std::string(kMouseOn);
+  store(g.enter, sizeof g.enter, g.enter_len, enter);
+}
+
+void TerminalBackend::resized() {
+  winsize ws = {};
+  if (ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    resize_term(ws.ws_row, ws.ws_col);
+  small_ = LINES < kRows || COLS < kColumns;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  shown_valid_ = false;
+  sequences();
+}
+
+void TerminalBackend::woken() {
+  char why[64];
+  bool resize = false;
+  for (;;) {
+    ssize_t n = read(wake_[0], why, sizeof why);
+    if (n <= 0) break;
+    resize = true;  // a resize, or back from a stop: either way the whole screen again
+  }
+  if (resize) resized();
+}
+
+void TerminalBackend::read_input(InputSink& sink) {
+  char buffer[4096];
+  ssize_t n = read(g.in, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_->feed(std::string_view(buffer, static_cast<size_t>(n)), sink);
+    if (decoder_->pending()) expire_at_ = Clock::now() + InputDecoder::kEscDelay;
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    hang_up();
+  }
+}
+
+void TerminalBackend::expire_if_due(InputSink& sink) {
+  if (decoder_->pending() && Clock::now() >= expire_at_) decoder_->expire(sink);
+}
+
+void TerminalBackend::hang_up() {
+  g.taken = 0;  // the terminal is gone: write nothing more to it
+  end_by(SIGHUP);
+}
+
+void TerminalBackend::collect(InputSink& sink, bool wait, const Display& display) {
+  if (screenless_) {
+    if (wait) throw ProcessEnd{1, 0};  // nothing could ever be shown or read here
+    return;
+  }
+  if (!taken_) take();
+  Counting counted(sink);
+  if (!wait) {
+    woken();
+    if (small_) return;  // input waits until the terminal is large enough
+    pollfd p{g.in, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) {
+      if (p.revents & POLLIN)
+        read_input(counted);
+      else
+        hang_up();
+    }
+    expire_if_due(counted);
+    return;
+  }
+  for (;;) {
+    woken();
+    paint(display);
+    int timeout = -1;
+    if (!small_ && decoder_->pending()) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(expire_at_ - Clock::now());
+      timeout = static_cast<int>(std::max<long>(0, left.count()));
+    }
+    pollfd fds[2] = {{g.in, static_cast<short>(small_ ? 0 : POLLIN), 0}, {wake_[0], POLLIN, 0}};
+    int ready = poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) hang_up();
+    if (ready > 0 && (fds[0].revents & POLLIN) && !small_)
+      read_input(counted);
+    else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+      hang_up();
+    if (!small_) expire_if_due(counted);
+    if (counted.items > 0) return;
+  }
+}
+
+short TerminalBackend::pair(int fg, int bg) {
+  short& slot = pairs_[(fg + 1) * 17 + (bg + 1)];
+  if (slot == 0 && next_pair_ < COLOR_PAIRS && init_pair(next_pair_, fg, bg) == OK)
+    slot = next_pair_++;
+  return slot;
+}
+
+void TerminalBackend::paint(const Display& display) {
+  if (small_) {
+    notice();
+    return;
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < kColumns; ++col) {
+      uint16_t cell = display.at(col, row);
+      uint16_t& shown = shown_[row * kColumns + col];
+      if (shown_valid_ && shown == cell) continue;
+      shown = cell;
+      uint8_t code = cell & 0xFF;
+      CellStyle style = cell_style(static_cast<uint8_t>(cell >> 8), colours_);
+      wchar_t text[2] = {utf8_ ? static_cast<wchar_t>(kCp437Unicode[code])
+                               : static_cast<wchar_t>(kCp437Ascii[code]),
+                         L'\0'};
+      attr_t attrs = A_NORMAL;
+      if (style.bold) attrs |= A_BOLD;
+      if (style.reverse) attrs |= A_REVERSE;
+      if (style.blink) attrs |= A_BLINK;
+      cchar_t glyph;
+      setcchar(&glyph, text, attrs, colours_ > 0 ? pair(style.fg, style.bg) : 0, nullptr);
+      // The bottom-right cell reports an error (the cursor cannot move past it) but is drawn.
+      mvadd_wch(row, col, &glyph);
+    }
+  }
+  shown_valid_ = true;
+  move(display.cursor_row - 1, display.cursor_col - 1);
+  Writing writing;
+  refresh();
+}
+
+void TerminalBackend::notice() {
+  std::string need = "traxelon needs a terminal of at least 80 x 25";
+  std::string have = "(this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+  werase(stdscr);
+  mvaddnstr(0, 0, need.c_str(), COLS);
+  if (LINES > 1) mvaddnstr(1, 0, have.c_str(), COLS);
+  shown_valid_ = false;
+  Writing writing;
+  refresh();
+}
+
+void TerminalBackend::bell() {
+  if (!taken_) return;
+  Writing writing;
+  beep();
+}
+
+void TerminalBackend::release() {
+  if (!taken_) return;
+  taken_ = false;
+  bool gone = !g.taken || hung_up();
+  g.taken = 0;  // from here on a signal has nothing to give back
+  if (!gone) {
+    Writing writing;
+    write_all(g.out, kMouseOff.data(), kMouseOff.size());
+    endwin();
+    tcsetattr(g.in, TCSADRAIN, &g.shell);
+    tcflush(g.in, TCIFLUSH);  // mouse reports not read yet would reach the shell as text
+  }
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+void TerminalBackend::end(const std::string& out, const std::string& err) {
+  release();
+  write_all(1, out.data(), out.size());
+  write_all(2, err.data(), err.size());
+}
+
+}  // namespace
+
 int run_in_terminal() {
-  std::fputs("traxelon: the terminal is not supported yet\n", stderr);
-  return 1;
+  TerminalBackend terminal;
+  if (std::string problem = terminal.open(); !problem.empty()) {
+    problem += '\n';
+    write_all(2, problem.data(), problem.size());
+    return 1;
+  }
+  auto page = std::make_unique<Page>();
+  Console con(terminal);
+  try {
+    run_editor(*page, con);
+  } catch (const ProcessEnd& end) {
+    if (end.signal != 0) end_by(end.signal);  // the break key: end as an interrupted program
+    return end.status;
+  } catch (...) {
+    terminal.release();  // the terminal first, so whatever is reported stays readable
+    throw;
+  }
 }
 
 }  // namespace traxelon

@@ -1,0 +1,443 @@
+#include "display/input_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "display/cp437.h"
+
+namespace traxelon {
+
+namespace {
+
+// The extended keys a terminal sends as escape sequences.
+enum Key : uint8_t {
+  kUp,
+  kDown,
+  kRight,
+  kLeft,
+  kHome,
+  kEnd,
+  kPgUp,
+  kPgDn,
+  kIns,
+  kDel,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+  kBackTab,
+  kKeys,
+  kNoKey = 0xFF
+};
+
+// Scan codes of each key: alone, with Shift (which changes only the function keys and Tab),
+// with Ctrl, with Alt.
+enum Held { kPlain, kShift, kCtrl, kAlt };
+constexpr uint8_t kScan[kKeys][4] = {
+    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
+    {71, 71, 119, 151},   {79, 79, 117, 159},   {73, 73, 132, 153}, {81, 81, 118, 161},
+    {82, 82, 146, 162},   {83, 83, 147, 163},   {59, 84, 94, 104},  {60, 85, 95, 105},
+    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
+    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
+    {133, 135, 137, 139}, {134, 136, 138, 140}, {15, 15, 148, 165},
+};
+
+// ESC [ n ~ (and rxvt's n $, n ^, n @): the key numbered n.
+constexpr Key tilde_key(int n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<Key>(kF1 + n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<Key>(kF6 + n - 17);
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return kNoKey;
+  }
+}
+
+// ESC [ letter and ESC O letter.
+constexpr Key letter_key(char ch) {
+  switch (ch) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return kF1;
+    case 'Q':
+      return kF2;
+    case 'R':
+      return kF3;
+    case 'S':
+      return kF4;
+    case 'Z':
+      return kBackTab;
+    default:
+      return kNoKey;
+  }
+}
+
+// An xterm modifier parameter (1 + bits: 1 Shift, 2 Alt, 4 Ctrl, 8 Meta) as a column of kScan.
+constexpr Held held_by(int modifier) {
+  int bits = modifier > 1 ? modifier - 1 : 0;
+  if (bits & 4) return kCtrl;
+  if (bits & (2 | 8)) return kAlt;
+  if (bits & 1) return kShift;
+  return kPlain;
+}
+
+// Alt with a printable key (or Backspace, Tab, Enter), by the byte that follows ESC: the
+// scan code of that key on the PC keyboard, shifted or not, or 0.
+constexpr std::array<uint8_t, 128> make_alt() {
+  std::array<uint8_t, 128> alt{};
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+  constexpr uint8_t kLetterScan[] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  for (int i = 0; i < 26; ++i) {
+    alt[static_cast<uint8_t>(kLetters[i])] = kLetterScan[i];
+    alt[static_cast<uint8_t>(kLetters[i] - 'a' + 'A')] = kLetterScan[i];
+  }
+  // The top row and the punctuation keys, each with its shifted character.
+  constexpr const char* kKeysOf[] = {"1!", "2@",  "3#", "4$",  "5%", "6^", "7&",
+                                     "8*", "9(",  "0)", "-_",  "=+", "[{", "]}",
+                                     ";:", "'\"", "`~", "\\|", ",<", ".>", "/?"};
+  constexpr uint8_t kKeyScan[] = {120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130,
+                                  131, 26,  27,  39,  40,  41,  43,  51,  52,  53};
+  for (int i = 0; i < 21; ++i) {
+    alt[static_cast<uint8_t>(kKeysOf[i][0])] = kKeyScan[i];
+    alt[static_cast<uint8_t>(kKeysOf[i][1])] = kKeyScan[i];
+  }
+  alt[0x7F] = 14;  // Backspace
+  alt[0x08] = 14;
+  alt['\t'] = 165;
+  alt['\r'] = 28;
+  return alt;
+}
+constexpr std::array<uint8_t, 128> kAltScan = make_alt();
+
+// Longest sequence kept while waiting for its end; a longer one is dropped as it arrives.
+constexpr size_t kMaxHeld = 64;
+// The code a typed character gets when code page 437 has no glyph for it.
+constexpr uint8_t kNoGlyph = 0xFE;
+
+void extended(InputSink& sink, uint8_t scan) {
+  sink.key_arrived(0);
+  sink.key_arrived(scan);
+}
+
+bool is_param(unsigned char ch) {
+  return ch >= 0x30 && ch <= 0x3F;
+}
+bool is_intermediate(unsigned char ch) {
+  return ch >= 0x20 && ch <= 0x2F;
+}
+bool is_final(unsigned char ch) {
+  return ch >= 0x40 && ch <= 0x7E;
+}
+
+// Numeric parameters "n;n;..." (empty fields count as 0); false for anything else.
+bool numbers(std::string_view text, std::vector<int>& out) {
+  out.clear();
+  if (text.empty()) return true;
+  int value = 0;
+  for (char ch : text) {
+    if (ch == ';') {
+      out.push_back(value);
+      value = 0;
+    } else if (ch >= '0' && ch <= '9') {
+      value = std::min(value * 10 + (ch - '0'), 0xFFFF);
+    } else {
+      return false;
+    }
+  }
+  out.push_back(value);
+  return true;
+}
+
+}  // namespace
+
+InputDecoder::InputDecoder(bool utf8, std::vector<KeyString> keys) : utf8_(utf8) {
+  for (KeyString& key : keys)
+    if (key.bytes.size() >= 2 && key.bytes[0] == '\x1b') keys_.push_back(std::move(key));
+}
+
+void InputDecoder::feed(std::string_view bytes, InputSink& sink) {
+  held_.append(bytes);
+  decode(sink, false);
+}
+
+void InputDecoder::expire(InputSink& sink) {
+  decode(sink, true);
+  held_.clear();
+  skipping_ = false;
+}
+
+void InputDecoder::decode(InputSink& sink, bool at_end) {
+  std::string_view in = held_;
+  size_t i = 0;
+  while (skipping_ && i < in.size()) {
+    unsigned char ch = static_cast<unsigned char>(in[i]);
+    if (is_param(ch) || is_intermediate(ch)) {
+      ++i;
+    } else {
+      if (is_final(ch)) ++i;
+      skipping_ = false;
+    }
+  }
+  while (i < in.size()) {
+    size_t start = i;
+    if (one(in, i, at_end, sink) == Step::kNeedMore) {
+      i = start;
+      break;
+    }
+  }
+  held_.erase(0, i);
+  if (held_.size() > kMaxHeld) {
+    skipping_ = held_.size() >= 2 && held_[1] == '[';
+    held_.clear();
+  }
+}
+
+InputDecoder::Step InputDecoder::one(std::string_view in, size_t& i, bool at_end, InputSink& sink) {
+  unsigned char ch = static_cast<unsigned char>(in[i]);
+  if (ch == 0x1B) return escape(in, i, at_end, sink);
+  ++i;
+  if (ch == 0x00) {
+    extended(sink, 3);  // Ctrl+@ (Ctrl+Space): a code 0 alone would start an extended key
+  } else if (ch == 0x7F) {
+    sink.key_arrived(8);  // Backspace
+  } else if (ch < 0x80) {
+    sink.key_arrived(ch);
+  } else if (utf8_) {
+    --i;
+    return utf8(in, i, at_end, sink);
+  } else {
+    sink.key_arrived(cp437_from_unicode(ch).value_or(kNoGlyph));
+  }
+  return Step::kDone;
+}
+
+InputDecoder::Step InputDecoder::escape(std::string_view in, size_t& i, bool at_end,
+                                        InputSink& sink) {
+  if (i + 1 >= in.size()) {
+    if (!at_end) return Step::kNeedMore;
+    sink.key_arrived(27);  // a lone Esc
+    ++i;
+    return Step::kDone;
+  }
+  unsigned char next = static_cast<unsigned char>(in[i + 1]);
+  if (next == '[' || next == 'O') return control_sequence(in, i, at_end, sink);
+  if (next == 0x1B) {
+    sink.key_arrived(27);  // the second Esc starts afresh
+    ++i;
+    return Step::kDone;
+  }
+  if (int scan = terminal_key(in.substr(i, 2)); scan >= 0) {
+    extended(sink, static_cast<uint8_t>(scan));
+    i += 2;
+  } else if (next < 0x80 && kAltScan[next] != 0) {
+    extended(sink, kAltScan[next]);  // Alt+key
+    i += 2;
+  } else {
+    sink.key_arrived(27);  // Esc, then the byte after it as itself
+    ++i;
+  }
+  return Step::kDone;
+}
+
+// ESC [ ... and ESC O ...: parameter bytes, intermediate bytes, one final byte.
+InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i, bool at_end,
+                                                  InputSink& sink) {
+  const bool ss3 = in[i + 1] == 'O';
+  const size_t begin = i + 2;
+  size_t j = begin;
+  while (j < in.size() && is_param(static_cast<unsigned char>(in[j]))) ++j;
+  const size_t params_end = j;
+  while (!ss3 && j < in.size() && is_intermediate(static_cast<unsigned char>(in[j]))) ++j;
+  if (j >= in.size()) {
+    if (!at_end) return Step::kNeedMore;
+    if (j == begin) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);  // Alt+O, Alt+[
+    i = j;  // a cut-off sequence is dropped
+    return Step::kDone;
+  }
+  const unsigned char final = static_cast<unsigned char>(in[j]);
+  if (!is_final(final)) {
+    if (j == begin) {
+      extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);
+      i = begin;
+    } else {
+      i = j;  // broken off: the byte that broke it counts again
+    }
+    return Step::kDone;
+  }
+  const std::string_view params = in.substr(begin, params_end - begin);
+  const bool bare = j == begin;
+
+  // X10 mouse: ESC [ M and three bytes, each 32 more than its value.
+  if (!ss3 && bare && final == 'M') {
+    if (j + 3 >= in.size()) {
+      if (!at_end) return Step::kNeedMore;
+      i = in.size();
+      return Step::kDone;
+    }
+    unsigned char b = in[j + 1], x = in[j + 2], y = in[j + 3];
+    if (b < 32 || x < 32 || y < 32) {
+      i = j + 1;
+      return Step::kDone;
+    }
+    mouse(b - 32, x - 32, y - 32, false, false, sink);
+    i = j + 4;
+    return Step::kDone;
+  }
+  // The Linux console's F1..F5: ESC [ [ A..E.
+  if (!ss3 && bare && final == '[') {
+    if (j + 1 >= in.size()) {
+      if (!at_end) return Step::kNeedMore;
+      i = in.size();
+      return Step::kDone;
+    }
+    char key = in[j + 1];
+    if (key >= 'A' && key <= 'E') {
+      extended(sink, kScan[kF1 + key - 'A'][kPlain]);
+      i = j + 2;
+    } else {
+      i = j + 1;
+    }
+    return Step::kDone;
+  }
+  i = j + 1;
+  std::vector<int> n;
+  // SGR mouse: ESC [ < b ; x ; y M (press, motion) or m (release).
+  if (!ss3 && (final == 'M' || final == 'm') && !params.empty() && params[0] == '<') {
+    if (params_end == j && numbers(params.substr(1), n) && n.size() == 3)
+      mouse(n[0], n[1], n[2], final == 'm', true, sink);
+    return Step::kDone;
+  }
+  if (int scan = terminal_key(in.substr(begin - 2, j + 1 - (begin - 2))); scan >= 0) {
+    extended(sink, static_cast<uint8_t>(scan));
+    return Step::kDone;
+  }
+  if (params_end != j || !numbers(params, n)) return Step::kDone;  // not a key: dropped
+  Key key = kNoKey;
+  Held held = kPlain;
+  if (!ss3 && (final == '~' || final == '$' || final == '^' || final == '@')) {
+    if (n.empty()) return Step::kDone;
+    key = tilde_key(n[0]);
+    held = final == '$' ? kShift : final == '~' ? kPlain : kCtrl;
+    if (n.size() >= 2) held = held_by(n[1]);
+  } else if (final >= 'a' && final <= 'd') {
+    // rxvt: ESC [ a..d Shift+arrow, ESC O a..d Ctrl+arrow.
+    key = letter_key(static_cast<char>(final - 'a' + 'A'));
+    held = ss3 ? kCtrl : kShift;
+  } else {
+    key = letter_key(static_cast<char>(final));
+    if (n.size() >= 2)
+      held = held_by(n[1]);
+    else if (ss3 && n.size() == 1)
+      held = held_by(n[0]);  // ESC O 5 A
+  }
+  if (key == kBackTab && held == kPlain) held = kShift;
+  if (key != kNoKey) extended(sink, kScan[key][held]);
+  return Step::kDone;
+}
+
+InputDecoder::Step InputDecoder::utf8(std::string_view in, size_t& i, bool at_end,
+                                      InputSink& sink) {
+  unsigned char lead = static_cast<unsigned char>(in[i]);
+  if (lead < 0xC2 || lead > 0xF4) {
+    ++i;  // a stray continuation byte or no lead byte at all
+    return Step::kDone;
+  }
+  size_t len = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t cp = lead & (lead < 0xE0 ? 0x1F : lead < 0xF0 ? 0x0F : 0x07);
+  for (size_t k = 1; k < len; ++k) {
+    if (i + k >= in.size()) {
+      if (!at_end) return Step::kNeedMore;
+      i = in.size();
+      return Step::kDone;
+    }
+    unsigned char ch = static_cast<unsigned char>(in[i + k]);
+    bool ok = (ch & 0xC0) == 0x80;
+    if (k == 1) {
+      // No overlong forms, no surrogates, nothing above U+10FFFF.
+      if (lead == 0xE0) ok = ok && ch >= 0xA0;
+      if (lead == 0xED) ok = ok && ch <= 0x9F;
+      if (lead == 0xF0) ok = ok && ch >= 0x90;
+      if (lead == 0xF4) ok = ok && ch <= 0x8F;
+    }
+    if (!ok) {
+      i += k;  // the byte that broke it counts again
+      return Step::kDone;
+    }
+    cp = cp << 6 | (ch & 0x3F);
+  }
+  i += len;
+  sink.key_arrived(cp437_from_unicode(cp).value_or(kNoGlyph));
+  return Step::kDone;
+}
+
+void InputDecoder::mouse(int code, int x, int y, bool release, bool sgr, InputSink& sink) {
+  if (code & (64 | 128)) return;           // the wheel and the extra buttons
+  constexpr uint16_t kBit[3] = {1, 4, 2};  // left, middle, right
+  int button = code & 3;
+  if (button == 3)
+    buttons_ = 0;  // X10's release, which names no button, or motion with none held
+  else if (release && sgr)
+    buttons_ = static_cast<uint16_t>(buttons_ & ~kBit[button]);
+  else
+    buttons_ = static_cast<uint16_t>(buttons_ | kBit[button]);
+  MouseEvent ev;
+  ev.buttons = buttons_;
+  ev.col = static_cast<int16_t>(std::clamp(x - 1, 0, kColumns - 1));
+  ev.row = static_cast<int16_t>(std::clamp(y - 1, 0, kRows - 1));
+  sink.mouse_arrived(ev);
+}
+
+int InputDecoder::terminal_key(std::string_view sequence) const {
+  for (const KeyString& key : keys_)
+    if (key.bytes == sequence) return key.scan;
+  return -1;
+}
+
+}  // namespace traxelon

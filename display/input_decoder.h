@@ -1,0 +1,64 @@
+// The bytes a terminal sends, as the console's keys and mouse reports.
+//
+// Keys come out as PC key codes: a character as its code, Ctrl+letter as its control code,
+// Backspace 8, Enter 13, Tab 9, Esc 27, and an extended key as 0 followed by its scan code
+// (arrows 72 75 77 80, Home 71, PgUp 73, End 79, PgDn 81, Ins 82, Del 83, F1..F10 59..68,
+// Alt+letter the letter's scan code; with Shift, Ctrl or Alt held the PC's codes for those).
+// Mouse reports in the SGR (ESC [ < b ; x ; y M/m) and X10 (ESC [ M b x y) encodings come out
+// as MouseEvents with the buttons held after the report; wheel reports are dropped.
+//
+// The decoder is pure: bytes in, events out. A sequence cut off at the end of one batch waits
+// for the next; when none comes within kEscDelay the caller calls expire(), and a lone Esc is
+// the Esc key. Unknown sequences are dropped whole, broken ones up to the byte that breaks them.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/console.h"
+
+namespace traxelon {
+
+// A key string of the terminal (from terminfo), recognised as the extended key `scan`.
+struct KeyString {
+  std::string bytes;
+  uint8_t scan = 0;
+};
+
+class InputDecoder {
+ public:
+  static constexpr std::chrono::milliseconds kEscDelay{25};
+
+  // `utf8`: bytes from 0x80 up are UTF-8; otherwise each is one ISO 8859-1 character.
+  // `keys`: the terminal's own key strings, tried before the common xterm and VT forms.
+  explicit InputDecoder(bool utf8 = true, std::vector<KeyString> keys = {});
+
+  // Decodes `bytes`, handing every complete key and mouse report to `sink` in order.
+  void feed(std::string_view bytes, InputSink& sink);
+  // Whether a started sequence waits for more bytes.
+  bool pending() const { return !held_.empty() || skipping_; }
+  // No more bytes came in time: the started sequence ends here.
+  void expire(InputSink& sink);
+
+ private:
+  enum class Step { kDone, kNeedMore };
+
+  void decode(InputSink& sink, bool at_end);
+  Step one(std::string_view in, size_t& i, bool at_end, InputSink& sink);
+  Step escape(std::string_view in, size_t& i, bool at_end, InputSink& sink);
+  Step control_sequence(std::string_view in, size_t& i, bool at_end, InputSink& sink);
+  Step utf8(std::string_view in, size_t& i, bool at_end, InputSink& sink);
+  void mouse(int code, int x, int y, bool release, bool sgr, InputSink& sink);
+  int terminal_key(std::string_view sequence) const;
+
+  bool utf8_;
+  std::vector<KeyString> keys_;
+  std::string held_;       // bytes of a sequence not yet complete
+  bool skipping_ = false;  // inside an over-long control sequence: drop up to its end
+  uint16_t buttons_ = 0;   // the buttons held, as the last reports left them
+};
+
+}  // namespace traxelon

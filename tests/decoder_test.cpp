@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/input_decoder.h"
+
+namespace traxelon {
+namespace {
+
+// Writes what arrives as text: keys as numbers, mouse reports as m(buttons,col,row).
+class Record final : public InputSink {
+ public:
+  void key_arrived(uint8_t code) override { add(std::to_string(code)); }
+  void mouse_arrived(MouseEvent ev) override {
+    add("m(" + std::to_string(ev.buttons) + "," + std::to_string(ev.col) + "," +
+        std::to_string(ev.row) + ")");
+  }
+  std::string text;
+
+ private:
+  void add(const std::string& item) { text += (text.empty() ? "" : " ") + item; }
+};
+
+// Feeds each batch in turn, then lets the Esc delay pass.
+std::string decode(std::vector<std::string_view> batches, InputDecoder decoder = InputDecoder()) {
+  Record out;
+  for (std::string_view batch : batches) decoder.feed(batch, out);
+  decoder.expire(out);
+  return out.text;
+}
+
+struct Case {
+  const char* what;
+  std::vector<std::string_view> batches;
+  const char* expected;
+};
+
+void check(const std::vector<Case>& cases, bool utf8 = true) {
+  for (const Case& c : cases)
+    EXPECT_EQ(decode(c.batches, InputDecoder(utf8)), c.expected) << c.what;
+}
+
+using namespace std::string_view_literals;
+
+TEST(Decoder, PlainAndControlKeys) {
+  check({
+      {"printable ASCII", {"aZ~ 0"}, "97 90 126 32 48"},
+      {"Backspace as DEL and as BS", {"\x7f\x08"}, "8 8"},
+      {"Enter, Tab", {"\r\t"}, "13 9"},
+      {"Ctrl+letters, the break key among them",
+       {"\x01\x03\x04\x0c\x12\x15\x1a"},
+       "1 3 4 12 18 21 26"},
+      {"Ctrl+S, Ctrl+Q, Ctrl+\\ arrive as codes", {"\x13\x11\x1c"}, "19 17 28"},
+      {"Ctrl+Space is an extended key, never a lone 0", {"\0a"sv}, "0 3 97"},
+      {"lone Esc", {"\x1b"}, "27"},
+      {"Esc Esc", {"\x1b\x1b"}, "27 27"},
+      {"Esc before a byte with no Alt meaning", {"\x1b\x01"}, "27 1"},
+  });
+}
+
+TEST(Decoder, ExtendedKeysInEveryCommonForm) {
+  check({
+      {"arrows, normal mode", {"\x1b[A\x1b[D\x1b[C\x1b[B"}, "0 72 0 75 0 77 0 80"},
+      {"arrows, application mode", {"\x1bOA\x1bOD\x1bOC\x1bOB"}, "0 72 0 75 0 77 0 80"},
+      {"Home", {"\x1b[1~\x1b[7~\x1b[H\x1bOH"}, "0 71 0 71 0 71 0 71"},
+      {"End", {"\x1b[4~\x1b[8~\x1b[F\x1bOF"}, "0 79 0 79 0 79 0 79"},
+      {"PgUp PgDn Ins Del", {"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"}, "0 73 0 81 0 82 0 83"},
+      {"F1..F4, SS3", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, "0 59 0 60 0 61 0 62"},
+      {"F1..F5, VT", {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"}, "0 59 0 60 0 61 0 62 0 63"},
+      {"F6..F10", {"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"}, "0 64 0 65 0 66 0 67 0 68"},
+      {"F1..F5, Linux console", {"\x1b[[A\x1b[[E"}, "0 59 0 63"},
+      {"Shift+arrow is the arrow", {"\x1b[1;2A\x1b[a"}, "0 72 0 72"},
+      {"Ctrl+arrows", {"\x1b[1;5D\x1b[1;5C\x1bOd"}, "0 115 0 116 0 115"},
+      {"Alt+arrows", {"\x1b[1;3A\x1b[1;3B"}, "0 152 0 160"},
+      {"Ctrl+Del, Ctrl+PgUp (rxvt)", {"\x1b[3;5~\x1b[5^"}, "0 147 0 132"},
+      {"Shift+F1, Ctrl+F5, Alt+F10", {"\x1b[1;2P\x1b[15;5~\x1b[21;3~"}, "0 84 0 98 0 113"},
+      {"Shift+Tab", {"\x1b[Z"}, "0 15"},
+  });
+}
+
+TEST(Decoder, AltKeysAndTheEscDelay) {
+  check({
+      {"Alt+letters",
+       {"\x1b"
+        "a\x1bQ\x1bz"},
+       "0 30 0 16 0 44"},
+      {"Alt+digits and punctuation",
+       {"\x1b"
+        "1\x1b"
+        "0\x1b["
+        "\x1b/"},
+       "0 120 0 129 0 26 0 53"},
+      {"Alt+Backspace, Alt+Enter", {"\x1b\x7f\x1b\r"}, "0 14 0 28"},
+      {"Alt+O alone", {"\x1bO"}, "0 24"},
+      {"a sequence split over two reads", {"\x1b", "[A"}, "0 72"},
+      {"split inside the parameters", {"\x1b[1;", "5C"}, "0 116"},
+  });
+
+  // Until the delay has passed a started sequence is held back.
+  InputDecoder decoder;
+  Record out;
+  decoder.feed("x\x1b", out);
+  EXPECT_EQ(out.text, "120");
+  EXPECT_TRUE(decoder.pending());
+  decoder.expire(out);
+  EXPECT_EQ(out.text, "120 27");
+  EXPECT_FALSE(decoder.pending());
+}
+
+TEST(Decoder, Utf8CharactersAsCodePage437) {
+  check({
+      {"Latin-1 letters", {"\xc3\xa9\xc3\x9f\xc3\x87"}, "130 225 128"},
+      {"box drawing, shading, blocks", {"\xe2\x94\x80\xe2\x96\x91\xe2\x96\x88"}, "196 176 219"},
+      {"the ohm sign as omega", {"\xe2\x84\xa6"}, "234"},
+      {"no glyph: a code of 128 or more", {"\xe2\x82\xac\xf0\x9f\x98\x80"}, "254 254"},
+      {"a glyph of a control code is no control code", {"\xe2\x99\xa5\xe2\x97\x98"}, "254 254"},
+      {"split over reads", {"\xe2\x96", "\x91"}, "176"},
+  });
+  check({{"ISO 8859-1 without UTF-8", {"\xe9\xdf\x80"}, "130 225 254"}}, false);
+}
+
+TEST(Decoder, MouseReportsInBothEncodings) {
+  check({
+      {"SGR left press and release", {"\x1b[<0;11;6M\x1b[<0;11;6m"}, "m(1,10,5) m(0,10,5)"},
+      {"SGR middle and right",
+       {"\x1b[<1;1;1M\x1b[<1;1;1m\x1b[<2;80;25M"},
+       "m(4,0,0) m(0,0,0) m(2,79,24)"},
+      {"SGR motion with a button and with none",
+       {"\x1b[<32;12;6M\x1b[<35;13;6M"},
+       "m(1,11,5) m(0,12,5)"},
+      {"SGR right-button drag",
+       {"\x1b[<2;5;5M\x1b[<34;6;5M\x1b[<2;6;5m"},
+       "m(2,4,4) m(2,5,4) m(0,5,4)"},
+      {"modifier bits are ignored", {"\x1b[<16;3;3M\x1b[<20;3;3m"}, "m(1,2,2) m(0,2,2)"},
+      {"two buttons held",
+       {"\x1b[<0;2;2M\x1b[<2;2;2M\x1b[<0;2;2m\x1b[<2;2;2m"},
+       "m(1,1,1) m(3,1,1) m(2,1,1) m(0,1,1)"},
+      {"wheel reports are dropped and leave no button down",
+       {"\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<64;5;5m\x1b[<35;5;5M"},
+       "m(0,4,4)"},
+      {"cells clamped", {"\x1b[<0;200;90M\x1b[<0;0;0m"}, "m(1,79,24) m(0,0,0)"},
+      {"X10 press, motion, release",
+       {"\x1b[M +&\x1b[M@,&\x1b[M#,&"},
+       "m(1,10,5) m(1,11,5) m(0,11,5)"},
+      {"X10 right, middle, motion with none",
+       {"\x1b[M\"!!\x1b[M!!!\x1b[MC!!"},
+       "m(2,0,0) m(6,0,0) m(0,0,0)"},
+      {"X10 wheel dropped, far cell clamped", {"\x1b[M`!!\x1b[M \xff\xff"}, "m(1,79,24)"},
+      {"a batch: press, three motions, release",
+       {"\x1b[<0;2;3M\x1b[<32;3;3M\x1b[<32;4;3M\x1b[<32;5;3M\x1b[<0;5;3m"},
+       "m(1,1,2) m(1,2,2) m(1,3,2) m(1,4,2) m(0,4,2)"},
+      {"keys and mouse interleaved", {"a\x1b[<0;1;1Mb\x1b[Ac"}, "97 m(1,0,0) 98 0 72 99"},
+      {"split SGR report", {"\x1b[<0;1", "1;6M"}, "m(1,10,5)"},
+      {"split X10 report", {"\x1b[M", " +", "&"}, "m(1,10,5)"},
+  });
+}
+
+TEST(Decoder, UnknownTruncatedAndGarbageAreSkippedWithoutLosingWhatFollows) {
+  check({
+      {"unknown CSI", {"\x1b[?1;2cq"}, "113"},
+      {"bracketed paste markers", {"\x1b[200~x\x1b[201~"}, "120"},
+      {"unknown SS3", {"\x1bOxq"}, "113"},
+      {"CSI broken by a control byte", {"\x1b[12\rA"}, "13 65"},
+      {"CSI broken by a new sequence", {"\x1b[<0;11\x1b[A"}, "0 72"},
+      {"malformed SGR reports", {"\x1b[<0;1M\x1b[<0;1;1;1Mz"}, "122"},
+      {"truncated CSI at the delay", {"\x1b[1;5"}, ""},
+      {"truncated SGR report at the delay", {"\x1b[<0;11"}, ""},
+      {"truncated X10 report at the delay", {"\x1b[M !"}, ""},
+      {"X10 with a control byte",
+       {"\x1b[M\x01"
+        "ab"},
+       "1 97 98"},
+      {"stray continuation byte",
+       {"\x80"
+        "a"},
+       "97"},
+      {"invalid lead bytes",
+       {"\xff\xc0\xaf"
+        "b"},
+       "98"},
+      {"broken three-byte character",
+       {"\xe2\x28"
+        "a"},
+       "40 97"},
+      {"surrogate",
+       {"\xed\xa0\x80"
+        "c"},
+       "99"},
+      {"truncated character at the delay", {"\xe2\x96"}, ""},
+  });
+
+  // A control sequence too long to hold is dropped as it arrives, up to its final byte.
+  std::string longer = "\x1b[" + std::string(100, '1');
+  EXPECT_EQ(decode({longer, "1;2", "Aq"}), "113");
+  // Once the delay has passed, a new batch starts afresh.
+  InputDecoder decoder;
+  Record out;
+  decoder.feed(longer, out);
+  decoder.expire(out);
+  decoder.feed("A", out);
+  EXPECT_EQ(out.text, "65");
+}
+
+TEST(Decoder, TerminalKeyStringsComeFirst) {
+  InputDecoder decoder(true, {{"\x1b"
+                               "A",
+                               72},
+                              {"\x1b[25~", 133},
+                              {"x", 59}});
+  EXPECT_EQ(decode({"\x1b"
+                    "A\x1b[25~x\x1b"
+                    "a"},
+                   decoder),
+            "0 72 0 133 120 0 30");
+}
+
+}  // namespace
+}  // namespace traxelon

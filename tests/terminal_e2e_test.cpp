@@ -1,0 +1,328 @@
+// The editor in a real terminal (tmux): what it shows, how it reads the mouse and the keys, and
+// that every way out gives the terminal back.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "display/terminal_info.h"
+#include "tmux.h"
+
+namespace traxelon::testing {
+namespace {
+
+constexpr const char* kMenuBar =
+    "   R→ R↓ C→ C↓ D→ D↓ T→ T↑ T↓ T← I→ I↓ L→ L↓ O→ O← Save Load Quit Help  Pick    ";
+constexpr int kQuit = 62, kLoad = 57;
+
+// The program's process id among the children of `parent`.
+int child_of(int parent) {
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+  if (!proc) return -1;
+  while (dirent* entry = readdir(proc.get())) {
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    size_t close = line.rfind(')');
+    if (close == std::string::npos || line.find("(traxelon)") == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    std::string state;
+    int ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent) return std::atoi(entry->d_name);
+  }
+  return -1;
+}
+
+class TerminalE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMUX_REQUIRED();
+    char pattern[] = "/tmp/traxelon-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // The editor in a fresh pane, in the test's own directory.
+  std::unique_ptr<Tmux> start(TmuxOptions options = {}) {
+    options.cwd = dir_;
+    return std::make_unique<Tmux>(std::move(options));
+  }
+  // Waits for the first paint and for the mouse to be switched on.
+  static bool ready(const Tmux& t) {
+    return t.wait_for_text(0, "Save Load Quit Help") &&
+           t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; });
+  }
+  // Mouse modes off, the normal screen back, and (while the pane lives: tmux hides the cursor
+  // of a dead pane) the cursor shown.
+  static void expect_given_back(const Tmux& t) {
+    EXPECT_EQ(t.format("#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_any_flag}"), "000");
+    EXPECT_EQ(t.format("#{alternate_on}"), "0");
+    if (!t.dead()) {
+      EXPECT_EQ(t.format("#{cursor_flag}"), "1");
+    }
+  }
+  // The editor under a shell that reports how it ended ("ended STATUS") and stays.
+  static TmuxOptions under_shell() {
+    return {.command = {"sh", "-c", "\"$0\"; echo \"ended $?\"; exec sleep 60", TRAXELON_BINARY}};
+  }
+
+  std::string dir_;
+};
+
+TEST_F(TerminalE2e, StartScreenInItsColoursWithSixteenAndWithEightColours) {
+  for (const char* term : {"tmux-256color", "screen"}) {
+    SCOPED_TRACE(term);
+    auto t = start({.env = {std::string("TERM=") + term}});
+    ASSERT_TRUE(ready(*t));
+    PaneScreen s = t->capture();
+    EXPECT_EQ(s.row(0), kMenuBar);
+    // Black on brown, then yellow on blue to the last cell of the last row.
+    for (auto [col, row] : {std::pair{0, 0}, {52, 0}, {79, 0}}) {
+      EXPECT_EQ(s.at(col, row).fg16(), 0) << col;
+      EXPECT_EQ(s.at(col, row).bg, 3) << col;
+    }
+    for (auto [col, row] : {std::pair{0, 1}, {40, 12}, {79, 24}}) {
+      EXPECT_EQ(s.at(col, row).fg16(), 11) << col << "," << row;  // yellow (93)
+      EXPECT_EQ(s.at(col, row).bg, 4) << col << "," << row;
+      EXPECT_EQ(s.at(col, row).glyph, " ");
+    }
+    EXPECT_EQ(t->cursor(), std::make_pair(40, 12));
+    EXPECT_EQ(t->format("#{mouse_all_flag}#{mouse_sgr_flag}#{alternate_on}"), "111");
+  }
+}
+
+TEST_F(TerminalE2e, ClicksMoveTheCursorAndKeysArriveAsCodes) {
+  auto t = start();
+  ASSERT_TRUE(ready(*t));
+  t->click(10, 5);
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
+  t->send("ab");
+  ASSERT_TRUE(t->wait_until([&] { return t->capture().text(10, 5, 2) == "ab"; }));
+  EXPECT_EQ(t->cursor(), std::make_pair(12, 5));
+  // Ctrl+Z, Ctrl+S and Ctrl+\ are plain keys the editor ignores; the up arrow moves on.
+  t->send("\x1a\x13\x1c");
+  t->send("\x1b[A");
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{12, 4}; }));
+  t->send("\x1bOB");  // the same key in application mode
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{12, 5}; }));
+  // A click and its release in one read still count as a click.
+  t->send(Tmux::sgr(0, 30, 8, false) + Tmux::sgr(0, 30, 8, true));
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{30, 8}; }));
+  EXPECT_FALSE(t->dead());
+}
+
+TEST_F(TerminalE2e, QuitRestoresTheTerminalExactly) {
+  // A shell around the editor records the terminal settings before and after it.
+  auto t = start({.command = {"sh", "-c",
+                              "stty -g > before; printf 'shell line\\n'; \"$0\"; "
+                              "echo \"status $?\"; stty -g > after; exec sleep 60",
+                              TRAXELON_BINARY}});
+  ASSERT_TRUE(ready(*t));
+  t->click(kQuit, 0);
+  ASSERT_TRUE(t->wait_for_anywhere("status 1"));
+  expect_given_back(*t);
+  PaneScreen s = t->capture();
+  EXPECT_EQ(s.row(0).substr(0, 10), "shell line");  // the shell's own screen is back
+  auto read = [&](const char* name) {
+    std::ifstream in(dir_ + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_FALSE(read("before").empty());
+  EXPECT_EQ(read("before"), read("after"));
+}
+
+TEST_F(TerminalE2e, QuitEndsWithStatusOne) {
+  auto t = start();
+  ASSERT_TRUE(ready(*t));
+  t->click(kQuit, 0);
+  EXPECT_EQ(t->wait_exit(), 1);
+  expect_given_back(*t);
+}
+
+TEST_F(TerminalE2e, BreakKeyAndSignalsEndTheEditorAndGiveTheTerminalBack) {
+  struct Case {
+    const char* what;
+    int signal;  // sent from outside, or 0 for the break key typed
+    const char* ended;
+  } cases[] = {
+      {"Ctrl+C", 0, "ended 130"},
+      {"SIGINT", SIGINT, "ended 130"},
+      {"SIGTERM", SIGTERM, "ended 143"},
+      {"SIGHUP with the terminal still there", SIGHUP, "ended 129"},
+      {"SIGQUIT", SIGQUIT, "ended 131"},
+      {"SIGSEGV, as from a crash", SIGSEGV, "ended 139"},
+      {"SIGABRT", SIGABRT, "ended 134"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = start(under_shell());
+    ASSERT_TRUE(ready(*t));
+    if (c.signal == 0) {
+      t->send("\x03");
+    } else {
+      int editor = -1;
+      ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+      kill(editor, c.signal);
+    }
+    ASSERT_TRUE(t->wait_for_anywhere(c.ended));
+    expect_given_back(*t);
+  }
+}
+
+TEST_F(TerminalE2e, HangUpEndsTheEditor) {
+  auto t = start();
+  ASSERT_TRUE(ready(*t));
+  int pid = t->pid();
+  ASSERT_GT(pid, 0);
+  // Closing the pane takes the terminal away: the editor must end, not spin or hang.
+  t->tmux({"kill-pane", "-t", "main"});
+  auto ended = [pid] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    size_t close = line.rfind(')');
+    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
+  };
+  EXPECT_TRUE(Tmux::wait_until(ended));
+}
+
+TEST_F(TerminalE2e, TerminalsWithoutAMouseGetTheMessage) {
+  for (const char* term : {"vt100", "dumb", "linux"}) {
+    SCOPED_TRACE(term);
+    auto t = start({.env = {std::string("TERM=") + term}});
+    EXPECT_EQ(t->wait_exit(), 1);
+    EXPECT_TRUE(t->wait_for_anywhere("Mouse not present"));
+    EXPECT_EQ(t->format("#{mouse_any_flag}#{alternate_on}"), "00");
+  }
+}
+
+TEST_F(TerminalE2e, NoUsableTerminalIsOneLineOnStandardError) {
+  // Not a terminal: standard input from /dev/null; only standard error is kept.
+  Tmux::Result run =
+      Tmux::run({"sh", "-c", "\"$0\" </dev/null 2>&1 >/dev/null | cat", TRAXELON_BINARY});
+  EXPECT_NE(run.out.find("terminal"), std::string::npos) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  Tmux::Result status =
+      Tmux::run({"sh", "-c", "\"$0\" </dev/null >/dev/null 2>&1; echo $?", TRAXELON_BINARY});
+  EXPECT_EQ(status.out, "1\n");
+
+  // A terminal type terminfo does not know.
+  auto t = start({.env = {"TERM=no-such-terminal"}});
+  EXPECT_EQ(t->wait_exit(), 1);
+  EXPECT_TRUE(t->wait_for_anywhere("unknown terminal type \"no-such-terminal\""));
+}
+
+TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndInputWaitsUntilItIsLarger) {
+  auto t = start({.width = 70, .height = 20});
+  ASSERT_TRUE(t->wait_for_anywhere("80 x 25"));
+  EXPECT_TRUE(t->capture().contains("70 x 20"));
+  t->click(10, 5);  // waits with the rest of the input
+  t->resize(80, 25);
+  ASSERT_TRUE(ready(*t));
+  EXPECT_EQ(t->capture().row(0), kMenuBar);
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
+
+  // Larger: the page stays at the top left; smaller again: the notice.
+  t->resize(100, 30);
+  ASSERT_TRUE(t->wait_until([&] { return t->number("#{pane_width}") == 100; }));
+  ASSERT_TRUE(t->wait_for_text(0, "Save Load Quit Help"));
+  PaneScreen s = t->capture();
+  EXPECT_EQ(s.text(0, 0, 80), kMenuBar);
+  EXPECT_EQ(s.at(79, 24).bg, 4);
+  EXPECT_EQ(s.at(90, 10).bg, -1);
+  t->resize(60, 20);
+  ASSERT_TRUE(t->wait_for_anywhere("60 x 20"));
+  t->resize(80, 25);
+  ASSERT_TRUE(t->wait_for_text(0, "Save Load Quit Help"));
+  EXPECT_EQ(t->cursor(), std::make_pair(10, 5));
+}
+
+TEST_F(TerminalE2e, WithoutUtf8TheGlyphsAreAsciiStandIns) {
+  auto t = start({.env = {"LC_ALL=C"}});
+  ASSERT_TRUE(ready(*t));
+  PaneScreen s = t->capture();
+  EXPECT_EQ(s.row(0),
+            "   R> Rv C> Cv D> Dv T> T^ Tv T< I> Iv L> Lv O> O< Save Load Quit Help  Pick    ");
+  for (int row = 0; row < s.height; ++row)
+    for (int col = 0; col < s.width; ++col)
+      ASSERT_EQ(s.at(col, row).glyph.size(), 1u) << col << "," << row;
+}
+
+TEST_F(TerminalE2e, LoadedBytesShowAsGlyphsNeverAsTerminalControls) {
+  // Row 1 of the file holds ESC [ 2 J, which a terminal would take as "clear the screen".
+  {
+    std::ofstream text(dir_ + "/traxelon.txt", std::ios::binary);
+    for (int row = 1; row <= 24; ++row) {
+      std::string line(75, ' ');
+      if (row == 1) line.replace(0, 4, "\x1b[2J");
+      text << line << "\r\n";
+    }
+  }
+  auto t = start();
+  ASSERT_TRUE(ready(*t));
+  t->click(kLoad, 0);
+  ASSERT_TRUE(t->wait_for_text(1, "←[2J"));
+  PaneScreen s = t->capture();
+  EXPECT_EQ(s.row(0), kMenuBar);
+  EXPECT_EQ(s.text(0, 1, 4), "←[2J");
+  EXPECT_EQ(s.at(0, 1).bg, 4);
+}
+
+TEST_F(TerminalE2e, SuspendFromOutsideGivesTheTerminalBackAndResumeRepaints) {
+  // A shell with job control, as a user has, so that the stop really stops and `fg` resumes.
+  auto t = start({.command = {"bash", "--norc", "--noprofile", "-i"}, .env = {"PS1=$ "}});
+  ASSERT_TRUE(t->wait_for_text(0, "$"));
+  t->send(std::string("'") + TRAXELON_BINARY + "'\r");
+  ASSERT_TRUE(ready(*t));
+  int editor = -1;
+  ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+  t->click(10, 5);
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
+
+  kill(editor, SIGTSTP);
+  ASSERT_TRUE(t->wait_for_anywhere("Stopped"));
+  expect_given_back(*t);
+
+  t->send("fg\r");
+  ASSERT_TRUE(ready(*t));
+  EXPECT_EQ(t->format("#{mouse_sgr_flag}#{alternate_on}"), "11");
+  PaneScreen s = t->capture();
+  EXPECT_EQ(s.row(0), kMenuBar);
+  EXPECT_EQ(s.at(40, 12).bg, 4);
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
+  t->click(kQuit, 0);
+  ASSERT_TRUE(t->wait_for_anywhere("$ "));
+  expect_given_back(*t);
+}
+
+TEST(TerminalMouse, PresentWhereTheTerminalCanReportIt) {
+  struct Case {
+    const char* term;
+    bool terminfo_mouse;
+    bool present;
+  } cases[] = {
+      {"xterm-256color", true, true}, {"tmux-256color", true, true}, {"screen", true, true},
+      {"xterm-kitty", false, true},   {"vte-256color", false, true}, {"linux", true, false},
+      {"linux-16color", true, false}, {"vt100", false, false},       {"dumb", false, false},
+      {"ansi", false, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(reports_mouse(c.term, c.terminfo_mouse), c.present) << c.term;
+}
+
+}  // namespace
+}  // namespace traxelon::testing
