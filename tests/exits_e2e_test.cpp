@@ -1,0 +1,82 @@
+// Every way the editor can end, in a real terminal: the terminal's modes come back each time
+// and no file is written where none should be.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "tmux.h"
+
+namespace traxelon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Tmux;
+using testing::TmuxOptions;
+
+struct Ending {
+  const char* name;
+  std::function<void(const fs::path& dir)> prepare;
+  std::function<void(Tmux&)> end;
+  int status;  // -1 when a signal ends it
+  int signal;
+  std::set<std::string> files;  // what the directory holds afterwards
+  const char* message;          // shown in the terminal after the editor has gone, or ""
+};
+
+void nothing(const fs::path&) {}
+
+const Ending kEndings[] = {
+    {"Quit", nothing, [](Tmux& t) { t.click(62, 0); }, 1, 0, {}, ""},
+    {"Save", nothing, [](Tmux& t) { t.click(52, 0); }, 1, 0, {"traxelon.dat", "traxelon.txt"},
+     ""},
+    {"SaveFailure", [](const fs::path& dir) { fs::create_directory(dir / "traxelon.dat"); },
+     [](Tmux& t) { t.click(52, 0); }, 1, 0, {"traxelon.dat"}, "Cannot open data file."},
+    {"CtrlC", nothing, [](Tmux& t) { t.send("\x03"); }, -1, SIGINT, {}, ""},
+    {"SIGTERM", nothing, [](Tmux& t) { t.signal(SIGTERM); }, -1, SIGTERM, {}, ""},
+    {"SIGHUP", nothing, [](Tmux& t) { t.signal(SIGHUP); }, -1, SIGHUP, {}, ""},
+    {"SIGINT", nothing, [](Tmux& t) { t.signal(SIGINT); }, -1, SIGINT, {}, ""},
+    {"SIGSEGV", nothing, [](Tmux& t) { t.signal(SIGSEGV); }, -1, SIGSEGV, {}, ""},
+};
+
+class Exits : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(Exits, TheTerminalComesBackAndOnlyExpectedFilesAreWritten) {
+  TMUX_REQUIRED();
+  const Ending& e = GetParam();
+  fs::path dir = fs::temp_directory_path() /
+                 ("traxelon-exit-" + std::string(e.name) + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  e.prepare(dir);
+  {
+    TmuxOptions options;
+    options.cwd = dir.string();
+    Tmux t(options);
+    ASSERT_TRUE(t.wait_for_text(0, "Save"));
+    ASSERT_TRUE(Tmux::wait_until([&] { return t.format("#{mouse_all_flag}") == "1"; }));
+    e.end(t);
+    int status = t.wait_exit();
+    EXPECT_EQ(status, e.status);
+    EXPECT_EQ(t.exit_signal(), e.signal);
+    EXPECT_EQ(t.format("#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_any_flag}#{alternate_on}"),
+              "0000");
+    if (*e.message) {
+      EXPECT_TRUE(t.wait_for_anywhere(e.message)) << e.message;
+    }
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files.insert(entry.path().filename());
+    EXPECT_EQ(files, e.files);
+  }
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEnding, Exits, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace traxelon
