@@ -1,0 +1,122 @@
+// Save and Load in a real terminal: a drawing saved by one run is byte for byte the file pair
+// on disk, and a second run in the same directory loads it and can move its resistor again.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tmux.h"
+
+namespace traxelon {
+namespace {
+
+using testing::PaneScreen;
+using testing::Tmux;
+using testing::TmuxOptions;
+
+constexpr const char* kResistor = "+---\\/\\/\\---+";
+constexpr int kSave = 52, kLoad = 57;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FilesE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TMUX_REQUIRED();
+    char pattern[] = "/tmp/traxelon-files-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  // A fresh run of the editor in the test's directory.
+  std::unique_ptr<Tmux> start() { return std::make_unique<Tmux>(TmuxOptions{.cwd = dir_}); }
+  // The first paint has arrived and the mouse is switched on.
+  static bool ready(const Tmux& t) {
+    return t.wait_for_text(0, "Save Load Quit Help") &&
+           t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; });
+  }
+
+  std::string dir_;
+};
+
+TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
+  // Row 5 of the drawing: the resistor with its reference point at (10, 5), then a wire.
+  const std::string row5 = std::string(11, ' ') + kResistor + "------" + std::string(50, ' ');
+  {
+    auto t = start();
+    ASSERT_TRUE(ready(*t));
+    t->click(3, 0);
+    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(72, 0, 5) == "Place"; }));
+    t->click(10, 5);
+    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(11, 5, 13) == kResistor; }));
+    t->drag(24, 5, 30, 5);
+    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
+    t->click(kSave, 0);
+    EXPECT_EQ(t->wait_exit(), 1);
+  }
+
+  // The picture: rows 1..24, columns 0..74, each line ended by CR LF.
+  std::string text;
+  for (int row = 1; row <= 24; ++row)
+    text += (row == 5 ? row5.substr(0, 75) : std::string(75, ' ')) + "\r\n";
+  std::string saved = slurp(dir_ + "/traxelon.txt");
+  EXPECT_EQ(saved.size(), 1848u);
+  EXPECT_EQ(saved, text);
+
+  // The reference points: the resistor's record 0 at position 410, no other anchor below the
+  // menu bar, and the menu bar's own anchor of the resistor kept.
+  std::string data = slurp(dir_ + "/traxelon.dat");
+  ASSERT_EQ(data.size(), 4000u);
+  auto entry = [&](int position) {
+    return static_cast<unsigned char>(data[2 * position]) |
+           static_cast<unsigned char>(data[2 * position + 1]) << 8;
+  };
+  EXPECT_EQ(entry(410), 0);
+  EXPECT_EQ(entry(3), 0);
+  for (int position = 80; position < 2000; ++position) {
+    if (position == 410) continue;
+    ASSERT_EQ(entry(position), 255) << position;
+  }
+
+  auto t = start();
+  ASSERT_TRUE(ready(*t));
+  ASSERT_EQ(t->capture().text(0, 5, 80), std::string(80, ' '));
+  t->click(kLoad, 0);
+  ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
+  PaneScreen loaded = t->capture();
+  for (int row = 1; row <= 24; ++row) {
+    if (row == 5) continue;
+    EXPECT_EQ(loaded.text(0, row, 80), std::string(80, ' ')) << row;
+  }
+  EXPECT_EQ(loaded.at(11, 5).fg16(), 11);  // repainted in the picture's yellow on blue
+  EXPECT_EQ(loaded.at(11, 5).bg, 4);
+
+  // The loaded resistor is taken up by its reference point and put down at (30, 8).
+  t->click(10, 5);
+  ASSERT_TRUE(t->wait_until([&] {
+    PaneScreen s = t->capture();
+    return s.text(72, 0, 5) == "Place" && s.text(11, 5, 13) == std::string(13, ' ');
+  }));
+  EXPECT_EQ(t->capture().text(24, 5, 6), "------");  // the wire stays
+  t->click(30, 8);
+  ASSERT_TRUE(t->wait_until([&] {
+    PaneScreen s = t->capture();
+    return s.text(31, 8, 13) == kResistor && s.text(72, 0, 5) == "Pick ";
+  }));
+  PaneScreen moved = t->capture();
+  EXPECT_EQ(moved.text(0, 8, 80), std::string(31, ' ') + kResistor + std::string(36, ' '));
+  EXPECT_EQ(moved.text(0, 5, 80), std::string(24, ' ') + "------" + std::string(50, ' '));
+}
+
+}  // namespace
+}  // namespace traxelon

@@ -1,0 +1,62 @@
+// The help pages in a real terminal: a click on Help shows the three pages in turn, each turned
+// by a key, and then the drawing comes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tmux.h"
+
+namespace traxelon {
+namespace {
+
+using testing::PaneScreen;
+using testing::Tmux;
+
+constexpr const char* kMenuBar =
+    "   R→ R↓ C→ C↓ D→ D↓ T→ T↑ T↓ T← I→ I↓ L→ L↓ O→ O← Save Load Quit Help  Pick    ";
+
+TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
+  TMUX_REQUIRED();
+  Tmux t;
+  ASSERT_TRUE(t.wait_for_text(0, "Save Load Quit Help"));
+  ASSERT_TRUE(t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; }));
+  // Something in the drawing, to see it come back.
+  t.click(5, 3);
+  ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{5, 3}; }));
+  t.send("abc");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(5, 3, 3) == "abc"; }));
+
+  t.click(67, 0);
+  // Each title on the third row of the screen, at its indent, with the menu bar gone.
+  const struct {
+    int col;
+    std::string title;
+  } kPages[] = {{12, "TRAXELON Version 1.0"},
+                {30, "Moving components:"},
+                {18, "File operations and exiting the program:"}};
+  for (const auto& page : kPages) {
+    SCOPED_TRACE(page.title);
+    ASSERT_TRUE(t.wait_for_text(2, page.title));
+    PaneScreen s = t.capture();
+    EXPECT_EQ(s.row(2).find(page.title), static_cast<size_t>(page.col));
+    EXPECT_EQ(s.row(0).find("Save"), std::string::npos);
+    t.send(" ");
+  }
+
+  ASSERT_TRUE(t.wait_for_text(0, "Save Load Quit Help"));
+  ASSERT_TRUE(t.wait_until([&] {
+    PaneScreen s = t.capture();
+    return s.row(0) == kMenuBar && s.text(0, 3, 80) == "     abc" + std::string(72, ' ');
+  }));
+  PaneScreen back = t.capture();
+  for (int row = 1; row <= 24; ++row) {
+    if (row == 3) continue;
+    EXPECT_EQ(back.text(0, row, 80), std::string(80, ' ')) << row;
+  }
+  EXPECT_EQ(back.at(5, 3).fg16(), 11);  // repainted in the picture's yellow on blue
+  EXPECT_EQ(back.at(5, 3).bg, 4);
+  EXPECT_FALSE(t.dead());
+}
+
+}  // namespace
+}  // namespace traxelon
