@@ -34,6 +34,12 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done 2>/d
 
 (cd "$work" && LANG=C.UTF-8 LC_ALL=C.UTF-8 exec xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 12 \
   -xrm 'XTerm*internalBorder: 0' -xrm 'XTerm*scrollBar: false' -T traxelon-e2e \
+  -xrm 'XTerm*color0: #000000' -xrm 'XTerm*color1: #aa0000' -xrm 'XTerm*color2: #00aa00' \
+  -xrm 'XTerm*color3: #aa5500' -xrm 'XTerm*color4: #0000aa' -xrm 'XTerm*color5: #aa00aa' \
+  -xrm 'XTerm*color6: #00aaaa' -xrm 'XTerm*color7: #aaaaaa' -xrm 'XTerm*color8: #555555' \
+  -xrm 'XTerm*color9: #ff5555' -xrm 'XTerm*color10: #55ff55' -xrm 'XTerm*color11: #ffff55' \
+  -xrm 'XTerm*color12: #5555ff' -xrm 'XTerm*color13: #ff55ff' -xrm 'XTerm*color14: #55ffff' \
+  -xrm 'XTerm*color15: #ffffff'  \
   -e sh -c "'$binary'; echo \$? > status") &
 xterm_pid=$!
 
@@ -46,17 +52,35 @@ at() { xdotool mousemove --window "$window" $(($1 * cell_w + cell_w / 2)) $(($2 
 click() { at "$1" "$2"; sleep 0.05; xdotool click 1; sleep 0.15; }
 settle() { sleep 0.3; }
 
+drag() {  # button, from col row, to col row (along the row, then the column)
+  local b=$1 c=$2 r=$3
+  at "$c" "$r"; sleep 0.05; xdotool mousedown "$b"
+  while [ "$c" != "$4" ]; do c=$((c + ($4 > c ? 1 : -1))); at "$c" "$r"; sleep 0.03; done
+  while [ "$r" != "$5" ]; do r=$((r + ($5 > r ? 1 : -1))); at "$c" "$r"; sleep 0.03; done
+  xdotool mouseup "$b"; sleep 0.1
+}
+label() { click "$1" "$2"; xdotool type --delay 30 "$3"; sleep 0.1; }
+
+# A one-transistor amplifier stage: input capacitor, base resistor, wires and labels.
 settle
 at 40 12
-click 3 0     # the horizontal resistor on the menu bar
-click 10 5    # placed from (10, 5)
-at 24 5; sleep 0.05; xdotool mousedown 1
-for col in 25 26 27 28 29 30 31 32 33 34; do at "$col" 5; sleep 0.03; done
-xdotool mouseup 1; sleep 0.1
-click 12 4
-xdotool type --delay 30 'R1 4k7'
-click 36 4
-xdotool type --delay 30 'OUT'
+click 9 0; click 8 12      # the capacitor, from (8, 12)
+click 6 0; click 26 3      # a vertical resistor hanging from (26, 3)
+click 21 0; click 30 12    # the transistor, its base lead at (30, 12)
+drag 1 22 12 31 12         # input capacitor to the base
+drag 1 26 11 26 12         # the resistor down to the base wire
+drag 1 36 9 36 5           # collector up
+drag 1 36 15 36 19         # emitter down
+label 2 12 'IN'
+label 24 3 '+5V'
+label 28 7 'R1 100k'
+label 10 10 'C1 100n'
+label 38 12 'Q1'
+label 38 6 'OUT'
+label 35 19 'GND'
+click 67 0                 # Help and back: one full repaint shows the page in its colours
+for _ in 1 2 3; do sleep 0.2; xdotool type ' '; done
+click 60 22                # park the text cursor away from the drawing
 settle
 import -window "$window" "$outdir/screenshot.png"
 
@@ -66,10 +90,8 @@ status=$(cat "$work/status" 2>/dev/null || echo none)
 [ "$status" = 1 ] || { echo "xterm e2e: exit status $status, expected 1"; exit 1; }
 size=$(stat -c %s "$work/traxelon.txt")
 [ "$size" = 1848 ] || { echo "xterm e2e: traxelon.txt is $size bytes"; exit 1; }
-row5=$(sed -n 5p "$work/traxelon.txt" | tr -d '\r')
-case "$row5" in
-  "           +---\\/\\/\\---+----------"*) ;;
-  *) echo "xterm e2e: row 5 reads '$row5'"; exit 1 ;;
-esac
+line=$(sed -n 12p "$work/traxelon.txt" | tr -d '\r')
+expected='  IN     +----| |----+----------B|    Q1'
+[ "${line%"${line##*[! ]}"}" = "$expected" ] || { echo "xterm e2e: line 12 reads '$line'"; exit 1; }
 cp "$work/traxelon.txt" "$work/traxelon.dat" "$outdir/"
 echo "xterm e2e: passed; screenshot and schematic in $outdir"
