@@ -14,16 +14,10 @@ using testing::Tmux;
 
 constexpr const char* kResistor = "+---\\/\\/\\---+";
 
-// The first paint has arrived and the mouse is switched on.
-bool ready(const Tmux& t) {
-  return t.wait_for_text(0, "Save Load Quit Help") &&
-         t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; });
-}
-
 TEST(ComponentsE2e, ResistorTakenFromTheMenuBarIsPlacedOnTheClickedCell) {
   TMUX_REQUIRED();
   Tmux t;
-  ASSERT_TRUE(ready(t));
+  ASSERT_TRUE(t.ready());
 
   t.click(3, 0);  // the R of the horizontal resistor
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; }));

@@ -32,10 +32,14 @@ void nothing(const fs::path&) {}
 
 const Ending kEndings[] = {
     {"Quit", nothing, [](Tmux& t) { t.click(62, 0); }, 1, 0, {}, ""},
-    {"Save", nothing, [](Tmux& t) { t.click(52, 0); }, 1, 0, {"traxelon.dat", "traxelon.txt"},
-     ""},
-    {"SaveFailure", [](const fs::path& dir) { fs::create_directory(dir / "traxelon.dat"); },
-     [](Tmux& t) { t.click(52, 0); }, 1, 0, {"traxelon.dat"}, "Cannot open data file."},
+    {"Save", nothing, [](Tmux& t) { t.click(52, 0); }, 1, 0, {"traxelon.dat", "traxelon.txt"}, ""},
+    {"SaveFailure",
+     [](const fs::path& dir) { fs::create_directory(dir / "traxelon.dat"); },
+     [](Tmux& t) { t.click(52, 0); },
+     1,
+     0,
+     {"traxelon.dat"},
+     "Cannot open data file."},
     {"CtrlC", nothing, [](Tmux& t) { t.send("\x03"); }, -1, SIGINT, {}, ""},
     {"SIGTERM", nothing, [](Tmux& t) { t.signal(SIGTERM); }, -1, SIGTERM, {}, ""},
     {"SIGHUP", nothing, [](Tmux& t) { t.signal(SIGHUP); }, -1, SIGHUP, {}, ""},
@@ -48,17 +52,14 @@ class Exits : public ::testing::TestWithParam<Ending> {};
 TEST_P(Exits, TheTerminalComesBackAndOnlyExpectedFilesAreWritten) {
   TMUX_REQUIRED();
   const Ending& e = GetParam();
-  fs::path dir = fs::temp_directory_path() /
-                 ("traxelon-exit-" + std::string(e.name) + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.path();
   e.prepare(dir);
   {
     TmuxOptions options;
     options.cwd = dir.string();
     Tmux t(options);
-    ASSERT_TRUE(t.wait_for_text(0, "Save"));
-    ASSERT_TRUE(Tmux::wait_until([&] { return t.format("#{mouse_all_flag}") == "1"; }));
+    ASSERT_TRUE(t.ready());
     e.end(t);
     int status = t.wait_exit();
     EXPECT_EQ(status, e.status);
@@ -72,7 +73,6 @@ TEST_P(Exits, TheTerminalComesBackAndOnlyExpectedFilesAreWritten) {
     for (const auto& entry : fs::directory_iterator(dir)) files.insert(entry.path().filename());
     EXPECT_EQ(files, e.files);
   }
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnding, Exits, ::testing::ValuesIn(kEndings),

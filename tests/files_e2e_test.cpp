@@ -15,6 +15,7 @@ namespace traxelon {
 namespace {
 
 using testing::PaneScreen;
+using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
 
@@ -28,25 +29,13 @@ std::string slurp(const std::string& path) {
 
 class FilesE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TMUX_REQUIRED();
-    char pattern[] = "/tmp/traxelon-files-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { TMUX_REQUIRED(); }
 
   // A fresh run of the editor in the test's directory.
   std::unique_ptr<Tmux> start() { return std::make_unique<Tmux>(TmuxOptions{.cwd = dir_}); }
-  // The first paint has arrived and the mouse is switched on.
-  static bool ready(const Tmux& t) {
-    return t.wait_for_text(0, "Save Load Quit Help") &&
-           t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; });
-  }
 
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
@@ -54,7 +43,7 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   const std::string row5 = std::string(11, ' ') + kResistor + "------" + std::string(50, ' ');
   {
     auto t = start();
-    ASSERT_TRUE(ready(*t));
+    ASSERT_TRUE(t->ready());
     t->click(3, 0);
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(72, 0, 5) == "Place"; }));
     t->click(10, 5);
@@ -89,7 +78,7 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   }
 
   auto t = start();
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   ASSERT_EQ(t->capture().text(0, 5, 80), std::string(80, ' '));
   t->click(kLoad, 0);
   ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));

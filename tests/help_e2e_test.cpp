@@ -18,8 +18,7 @@ constexpr const char* kMenuBar =
 TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
   TMUX_REQUIRED();
   Tmux t;
-  ASSERT_TRUE(t.wait_for_text(0, "Save Load Quit Help"));
-  ASSERT_TRUE(t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; }));
+  ASSERT_TRUE(t.ready());
   // Something in the drawing, to see it come back.
   t.click(5, 3);
   ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{5, 3}; }));

@@ -44,25 +44,12 @@ int child_of(int parent) {
 
 class TerminalE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TMUX_REQUIRED();
-    char pattern[] = "/tmp/traxelon-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { TMUX_REQUIRED(); }
 
   // The editor in a fresh pane, in the test's own directory.
   std::unique_ptr<Tmux> start(TmuxOptions options = {}) {
     options.cwd = dir_;
     return std::make_unique<Tmux>(std::move(options));
-  }
-  // Waits for the first paint and for the mouse to be switched on.
-  static bool ready(const Tmux& t) {
-    return t.wait_for_text(0, "Save Load Quit Help") &&
-           t.wait_until([&] { return t.number("#{mouse_all_flag}") == 1; });
   }
   // Mouse modes off, the normal screen back, and (while the pane lives: tmux hides the cursor
   // of a dead pane) the cursor shown.
@@ -78,14 +65,15 @@ class TerminalE2e : public ::testing::Test {
     return {.command = {"sh", "-c", "\"$0\"; echo \"ended $?\"; exec sleep 60", TRAXELON_BINARY}};
   }
 
-  std::string dir_;
+  ScratchDir scratch_;
+  const std::string& dir_ = scratch_.path();
 };
 
 TEST_F(TerminalE2e, StartScreenInItsColoursWithSixteenAndWithEightColours) {
   for (const char* term : {"tmux-256color", "screen"}) {
     SCOPED_TRACE(term);
     auto t = start({.env = {std::string("TERM=") + term}});
-    ASSERT_TRUE(ready(*t));
+    ASSERT_TRUE(t->ready());
     PaneScreen s = t->capture();
     EXPECT_EQ(s.row(0), kMenuBar);
     // Black on brown, then yellow on blue to the last cell of the last row.
@@ -105,7 +93,7 @@ TEST_F(TerminalE2e, StartScreenInItsColoursWithSixteenAndWithEightColours) {
 
 TEST_F(TerminalE2e, ClicksMoveTheCursorAndKeysArriveAsCodes) {
   auto t = start();
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   t->click(10, 5);
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
   t->send("ab");
@@ -129,7 +117,7 @@ TEST_F(TerminalE2e, QuitRestoresTheTerminalExactly) {
                               "stty -g > before; printf 'shell line\\n'; \"$0\"; "
                               "echo \"status $?\"; stty -g > after; exec sleep 60",
                               TRAXELON_BINARY}});
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   t->click(kQuit, 0);
   ASSERT_TRUE(t->wait_for_anywhere("status 1"));
   expect_given_back(*t);
@@ -147,7 +135,7 @@ TEST_F(TerminalE2e, QuitRestoresTheTerminalExactly) {
 
 TEST_F(TerminalE2e, QuitEndsWithStatusOne) {
   auto t = start();
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   t->click(kQuit, 0);
   EXPECT_EQ(t->wait_exit(), 1);
   expect_given_back(*t);
@@ -170,7 +158,7 @@ TEST_F(TerminalE2e, BreakKeyAndSignalsEndTheEditorAndGiveTheTerminalBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto t = start(under_shell());
-    ASSERT_TRUE(ready(*t));
+    ASSERT_TRUE(t->ready());
     if (c.signal == 0) {
       t->send("\x03");
     } else {
@@ -185,7 +173,7 @@ TEST_F(TerminalE2e, BreakKeyAndSignalsEndTheEditorAndGiveTheTerminalBack) {
 
 TEST_F(TerminalE2e, HangUpEndsTheEditor) {
   auto t = start();
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   int pid = t->pid();
   ASSERT_GT(pid, 0);
   // Closing the pane takes the terminal away: the editor must end, not spin or hang.
@@ -232,7 +220,7 @@ TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndInputWaitsUntilItIsLarger) {
   EXPECT_TRUE(t->capture().contains("70 x 20"));
   t->click(10, 5);  // waits with the rest of the input
   t->resize(80, 25);
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   EXPECT_EQ(t->capture().row(0), kMenuBar);
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
 
@@ -253,7 +241,7 @@ TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndInputWaitsUntilItIsLarger) {
 
 TEST_F(TerminalE2e, WithoutUtf8TheGlyphsAreAsciiStandIns) {
   auto t = start({.env = {"LC_ALL=C"}});
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   PaneScreen s = t->capture();
   EXPECT_EQ(s.row(0),
             "   R> Rv C> Cv D> Dv T> T^ Tv T< I> Iv L> Lv O> O< Save Load Quit Help  Pick    ");
@@ -273,7 +261,7 @@ TEST_F(TerminalE2e, LoadedBytesShowAsGlyphsNeverAsTerminalControls) {
     }
   }
   auto t = start();
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   t->click(kLoad, 0);
   ASSERT_TRUE(t->wait_for_text(1, "←[2J"));
   PaneScreen s = t->capture();
@@ -287,7 +275,7 @@ TEST_F(TerminalE2e, SuspendFromOutsideGivesTheTerminalBackAndResumeRepaints) {
   auto t = start({.command = {"bash", "--norc", "--noprofile", "-i"}, .env = {"PS1=$ "}});
   ASSERT_TRUE(t->wait_for_text(0, "$"));
   t->send(std::string("'") + TRAXELON_BINARY + "'\r");
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   int editor = -1;
   ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
   t->click(10, 5);
@@ -298,7 +286,7 @@ TEST_F(TerminalE2e, SuspendFromOutsideGivesTheTerminalBackAndResumeRepaints) {
   expect_given_back(*t);
 
   t->send("fg\r");
-  ASSERT_TRUE(ready(*t));
+  ASSERT_TRUE(t->ready());
   EXPECT_EQ(t->format("#{mouse_sgr_flag}#{alternate_on}"), "11");
   PaneScreen s = t->capture();
   EXPECT_EQ(s.row(0), kMenuBar);

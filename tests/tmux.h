@@ -41,6 +41,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -221,6 +222,26 @@ struct TmuxOptions {
   // LC_ALL=C.UTF-8); "NAME=" with nothing after it removes NAME.
   std::vector<std::string> env{};
   int width = 80, height = 25;
+};
+
+// A fresh directory of its own for one test, removed with all it holds when destroyed.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "traxelon-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 class Tmux {
@@ -436,6 +457,12 @@ class Tmux {
   // pane always reports #{cursor_flag} 0; run the program under a shell that stays (see
   // TmuxOptions::command) to see the cursor it left.
   bool dead() const { return format("#{pane_dead}") == "1"; }
+  // Waits until the editor is ready for input: the first paint has arrived and the mouse is
+  // switched on.
+  bool ready() const {
+    return wait_for_text(0, "Save Load Quit Help") &&
+           wait_until([&] { return number("#{mouse_all_flag}") == 1; });
+  }
   // Waits for the program to end and returns its exit status, or -1 when it did not end in
   // time or was ended by a signal (see exit_signal()).
   int wait_exit(std::chrono::milliseconds timeout = kTimeout) const {

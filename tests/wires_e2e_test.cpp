@@ -18,9 +18,7 @@ class WiresE2e : public ::testing::Test {
   void SetUp() override {
     TMUX_REQUIRED();
     t_.emplace();
-    // The first paint has arrived and the mouse is switched on.
-    ASSERT_TRUE(t_->wait_for_text(0, "Save Load Quit Help"));
-    ASSERT_TRUE(t_->wait_until([&] { return t_->number("#{mouse_all_flag}") == 1; }));
+    ASSERT_TRUE(t_->ready());
   }
 
   // Waits until cells [col, col + n) of `row` show `text`; then they must be in the echo's
