@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -303,6 +304,8 @@ class TerminalBackend final : public Backend {
   void read_input(InputSink& sink);
   void expire_if_due(InputSink& sink);
   void paint(const Display& display);
+  bool looks_same(uint16_t a, uint16_t b) const;
+  void row_to_show(const Display& display, int row, std::array<uint16_t, kColumns>& out) const;
   void notice();
   short pair(int fg, int bg);
   [[noreturn]] void hang_up();
@@ -499,14 +502,74 @@ short TerminalBackend::pair(int fg, int bg) {
   return slot;
 }
 
+// Whether a cell shows as a blank: codes 0, 32 and 255 all do.
+bool blank(uint16_t cell) {
+  uint8_t code = cell & 0xFF;
+  return code == 0 || code == 32 || code == 255;
+}
+
+// Whether two cells look the same on this terminal: the same cell, or two blanks that differ only
+// in what a blank does not show (its foreground, and its boldness and blinking unless reversed).
+bool TerminalBackend::looks_same(uint16_t a, uint16_t b) const {
+  if (a == b) return true;
+  if (!blank(a) || !blank(b)) return false;
+  CellStyle sa = cell_style(static_cast<uint8_t>(a >> 8), colours_);
+  CellStyle sb = cell_style(static_cast<uint8_t>(b >> 8), colours_);
+  if (sa.reverse != sb.reverse) return false;
+  if (sa.reverse) return sa.fg == sb.fg && sa.blink == sb.blink;  // the foreground fills it
+  return sa.bg == sb.bg;
+}
+
+// The cells of one row as ncurses is to get them. A blank that looks like the one on the screen
+// is left as it is there, since rewriting it would only cost bytes; but a short gap of such cells
+// between two cells that change is written as well, because ncurses writes over a short gap
+// rather than move the cursor, with each cell's own colours. A blank written right after another
+// written cell takes that cell's foreground, so that text and the blanks among it go out in one
+// colour.
+void TerminalBackend::row_to_show(const Display& display, int row,
+                                  std::array<uint16_t, kColumns>& out) const {
+  constexpr int kShortGap = 8;
+  const uint16_t* shown = &shown_[row * kColumns];
+  std::array<bool, kColumns> keep{};
+  for (int col = 0; col < kColumns; ++col)
+    keep[col] = shown_valid_ && looks_same(shown[col], display.at(col, row));
+  for (int col = 0; col < kColumns;) {
+    if (!keep[col]) {
+      ++col;
+      continue;
+    }
+    int start = col;
+    while (col < kColumns && keep[col]) ++col;
+    if (start > 0 && col < kColumns && col - start <= kShortGap)
+      std::fill(keep.begin() + start, keep.begin() + col, false);
+  }
+  for (int col = 0; col < kColumns; ++col) {
+    uint16_t cell = display.at(col, row);
+    if (keep[col]) {
+      out[col] = shown[col];
+      continue;
+    }
+    if (col > 0 && !keep[col - 1] && blank(cell)) {
+      uint16_t candidate = static_cast<uint16_t>((cell & 0xF0FF) | (out[col - 1] & 0x0F00));
+      if (looks_same(cell, candidate)) cell = candidate;
+    }
+    out[col] = cell;
+  }
+}
+
 void TerminalBackend::paint(const Display& display) {
   if (small_) {
     notice();
     return;
   }
+  std::array<uint16_t, kColumns> line;
   for (int row = 0; row < kRows; ++row) {
+    const uint16_t* shown_row = &shown_[row * kColumns];
+    if (shown_valid_ && std::equal(shown_row, shown_row + kColumns, &display.cells[row * kColumns]))
+      continue;  // the common case: nothing changed in this row
+    row_to_show(display, row, line);
     for (int col = 0; col < kColumns; ++col) {
-      uint16_t cell = display.at(col, row);
+      uint16_t cell = line[col];
       uint16_t& shown = shown_[row * kColumns + col];
       if (shown_valid_ && shown == cell) continue;
       shown = cell;
