@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# The editor in a real terminal (a private tmux server, 80 x 25): CPU time used while it sits
-# idle, and the bytes it writes to the terminal for the first paint, for a click that only moves
-# the cursor, for a click that takes a symbol up (a repaint with the "Place" flag) and for a
-# ten-cell wire.
-# Usage: bench/terminal.sh [BINARY]   (default build/traxelon; TERMINAL_IDLE_SECONDS=10)
+# The editor in a real terminal (a private tmux server, 80 x 25, TERM=tmux-256color, UTF-8):
+#  - the bytes it writes for each operation (tmux pipe-pane -O), beside the least an update of
+#    that screen needs and beside a full repaint of all 80 x 25 cells, both computed from
+#    capture-pane -p -e captures of the screen before and after (bench/terminal_tools.py tells
+#    how); goal: at most 1.5 x the minimum for every operation but the first paint;
+#  - CPU time while it sits idle, and while the mouse moves with no button held (SGR code 35,
+#    TERMINAL_MOTION_RATE reports a second); goal: idle < 10 ms in 10 s;
+#  - the time from start to the end of the first paint, beside nano started the same way
+#    (median of TERMINAL_START_RUNS runs each; nano is installed with apt-get when missing).
+# Usage: bench/terminal.sh [BINARY]   (default $BUILD/traxelon, BUILD being make's, else build)
+# Settings: TERMINAL_IDLE_SECONDS=10, TERMINAL_MOTION_SECONDS=10, TERMINAL_MOTION_RATE=100,
+#   TERMINAL_START_RUNS=9, TERMINAL_KEEP=DIR (keeps each operation's bytes, decoded, in DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-binary=$(readlink -f "${1:-build/traxelon}")
+binary=$(readlink -f "${1:-${BUILD:-build}/traxelon}")
 idle=${TERMINAL_IDLE_SECONDS:-10}
+motion_seconds=${TERMINAL_MOTION_SECONDS:-10}
+motion_rate=${TERMINAL_MOTION_RATE:-100}
+start_runs=${TERMINAL_START_RUNS:-9}
+keep=${TERMINAL_KEEP:-}
+tools=$(readlink -f bench/terminal_tools.py)
 command -v tmux >/dev/null || { echo "terminal bench: tmux is not installed" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "terminal bench: python3 is not installed" >&2; exit 1; }
 [ -x "$binary" ] || { echo "terminal bench: no program at $binary" >&2; exit 1; }
+if [ -n "$keep" ]; then mkdir -p "$keep" && keep=$(readlink -f "$keep"); fi
 
 work=$(mktemp -d)
 server=traxelon-bench-$$
@@ -32,8 +46,10 @@ wait_for() {
     sleep 0.01
   done
 }
-format() { t display-message -p -t main "$1"; }
-out_size() { stat -c %s "$work/out" 2>/dev/null || echo 0; }
+# The session that the commands below act on.
+s=main
+format() { t display-message -p -t "$s" "$1"; }
+out_size() { stat -c %s "$work/$s/out" 2>/dev/null || echo 0; }
 # The output is complete once its size has not changed for 200 ms.
 settle() {
   local last=-1 same=0 size
@@ -43,22 +59,143 @@ settle() {
     sleep 0.01
   done
 }
+capture() { t capture-pane -p -e -N -t "$s"; }
+row_text() { t capture-pane -p -t "$s" | sed -n "$(($1 + 1))p"; }
 sgr() { printf '\033[<%d;%d;%d%s' "$1" $(($2 + 1)) $(($3 + 1)) "$4"; }
-click() {
-  t send-keys -t main -l "$(sgr 0 "$1" "$2" M)"
-  t send-keys -t main -l "$(sgr 0 "$1" "$2" m)"
+press() { t send-keys -t "$s" -l "$(sgr 0 "$1" "$2" M)"; }
+release() { t send-keys -t "$s" -l "$(sgr 0 "$1" "$2" m)"; }
+click() { press "$1" "$2"; release "$1" "$2"; }
+drag_to() { t send-keys -t "$s" -l "$(sgr 32 "$1" "$2" M)"; }
+typed() { t send-keys -t "$s" -l "$1"; }
+key() { t send-keys -t "$s" "$1"; }
+# Runs an action (a shell command) and waits until the output it causes has ended.
+act() {
+  local size
+  size=$(out_size)
+  eval "$1"
+  wait_for "[ \$(out_size) -gt $size ]"
+  settle
+}
+# Checks that the editor did what the bench expects of it.
+expect() { eval "$1" || { echo "terminal bench: the screen does not show: $1" >&2; exit 1; }; }
+
+# A session running PROGRAM in $work/NAME; the program starts when NAME/go appears, after the
+# pipe is in place, so that the pipe catches its first byte. NAME/started gets the start time.
+launch() {
+  local name=$1 program=$2 dir="$work/$1"
+  mkdir -p "$dir"
+  t new-session -d -s "$name" -x 80 -y 25 -c "$dir" \
+    sh -c 'while [ ! -e go ]; do sleep 0.01; done; date +%s%N > started
+           exec env TERM=tmux-256color LC_ALL=C.UTF-8 "$0"' "$program"
+  [ -n "$socket" ] || socket=$(t display-message -p '#{socket_path}')
+  t pipe-pane -t "$name" -O "exec python3 '$tools' stamp '$dir/out' '$dir/times'"
+  wait_for "[ -e '$dir/times' ]"
+}
+go() {
+  touch "$work/$s/go"
+  wait_for '[ "$(out_size)" -gt 0 ]'
+  settle
+}
+finish() {
+  wait_for '[ "$(format "#{pane_dead}")" = 1 ]'
+  t kill-session -t "$s"
 }
 
-# The program waits for a file before it starts, so that the pipe catches its first byte.
-t set-option -g remain-on-exit on \; new-session -d -s main -x 80 -y 25 -c "$work" \
-  sh -c 'while [ ! -e go ]; do sleep 0.01; done; exec env TERM=tmux-256color LC_ALL=C.UTF-8 "$0"' \
-  "$binary"
-socket=$(format '#{socket_path}')
-t pipe-pane -t main -O "cat > '$work/out'"
-touch "$work/go"
-wait_for '[ "$(format "#{mouse_all_flag},#{cursor_x},#{cursor_y}")" = "1,40,12" ]'
-settle
-first_paint=$(out_size)
+# One line per operation: its bytes, the minimum, the full repaint and the ratio judged.
+results=()
+missed=()
+record() {  # LABEL BYTES MINIMUM FULL JUDGED
+  local ratio
+  ratio=$(awk -v b="$2" -v m="$3" 'BEGIN { if (m > 0) printf "%.2f", b / m; else print "-" }')
+  local verdict="-"
+  if [ "$5" = judged ]; then
+    if awk -v b="$2" -v m="$3" 'BEGIN { exit !(b <= 1.5 * m) }'; then verdict=met; else
+      verdict=MISSED
+      missed+=("$1")
+    fi
+  fi
+  results+=("$(printf '%-34s %7d %8d %6s %12d   %s' "$1" "$2" "$3" "$ratio" "$4" "$verdict")")
+}
+# Runs an action as act does, and records its bytes beside the minimum for the same change.
+measure() {  # LABEL ACTION [unjudged]
+  local label=$1 n=${#results[@]} size before after cb ca bytes minimum full
+  before="$work/before.$n" after="$work/after.$n"
+  capture >"$before"
+  cb=$(format '#{cursor_x},#{cursor_y}')
+  size=$(out_size)
+  act "$2"
+  capture >"$after"
+  ca=$(format '#{cursor_x},#{cursor_y}')
+  bytes=$(($(out_size) - size))
+  read -r minimum full < <(python3 "$tools" cost "$before" "$after" "$cb" "$ca")
+  record "$label" "$bytes" "$minimum" "$full" "${3:-judged}"
+  if [ -n "$keep" ]; then
+    local name
+    name=$(printf '%02d-%s' "$n" "$(echo "$label" | tr -c 'a-zA-Z0-9\n' '-')")
+    tail -c "+$((size + 1))" "$work/$s/out" | head -c "$bytes" >"$keep/$name.bytes"
+    python3 "$tools" decode "$keep/$name.bytes" >"$keep/$name.txt"
+    cp "$before" "$keep/$name.before"
+    cp "$after" "$keep/$name.after"
+  fi
+}
+
+# The server stays up between sessions, and a pane whose program has ended stays for a look.
+t start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on
+socket=$(t display-message -p '#{socket_path}' 2>/dev/null || true)
+
+# nano, for the start-up comparison; installed on demand like the rest of the bench's needs.
+nano=$(command -v nano || true)
+if [ -z "$nano" ] && command -v apt-get >/dev/null; then
+  if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
+  echo "terminal bench: installing nano (Debian package nano) for the start-up comparison" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  install_nano() { $sudo apt-get install -y -q nano >/dev/null 2>&1; }
+  install_nano || { $sudo apt-get update -q >/dev/null 2>&1 && install_nano; } || true
+  nano=$(command -v nano || true)
+fi
+
+# Start-up: from the moment the program is started to the last byte of its first paint.
+traxelon_ms=()
+nano_ms=()
+for run in $(seq "$start_runs"); do
+  s=start-traxelon-$run
+  launch "$s" "$binary"
+  go
+  expect '[ "$(format "#{mouse_all_flag},#{cursor_x},#{cursor_y}")" = "1,40,12" ]'
+  traxelon_ms+=("$(python3 "$tools" painted "$work/$s/started" "$work/$s/times")")
+  click 62 0  # Quit
+  finish
+  if [ -n "$nano" ]; then
+    s=start-nano-$run
+    launch "$s" "$nano"
+    go
+    expect 't capture-pane -p -t "$s" | grep -q "Exit"'
+    nano_ms+=("$(python3 "$tools" painted "$work/$s/started" "$work/$s/times")")
+    nano_paint=$(out_size)
+    key C-x
+    finish
+  fi
+done
+# The median of some numbers, with the lowest and the highest: "MEDIAN ms (LOW..HIGH)".
+spread() {
+  printf '%s\n' "$@" | sort -n |
+    awk '{ v[NR] = $1 } END { printf "%s ms (%s..%s)", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
+# The operations, one session. The directory holds a full page for Load: every cell of the 24
+# rows and 75 columns a file stores holds a printable character.
+s=main
+launch main "$binary"
+awk 'BEGIN { for (r = 0; r < 24; r++) { line = ""
+             for (c = 0; c < 75; c++) line = line sprintf("%c", 33 + (r * 7 + c) % 94)
+             printf "%s\r\n", line } }' </dev/null >"$work/main/traxelon.txt"
+capture >"$work/blank"
+size=$(out_size)
+go
+capture >"$work/painted"
+read -r minimum full < <(python3 "$tools" cost "$work/blank" "$work/painted" 0,0 40,12)
+record "first paint" "$(($(out_size) - size))" "$minimum" "$full" unjudged
+expect '[ "$(format "#{mouse_all_flag},#{cursor_x},#{cursor_y}")" = "1,40,12" ]'
 
 pid=$(format '#{pane_pid}')
 # Time on the CPU in nanoseconds (the scheduler's count where there is one, else clock ticks).
@@ -69,40 +206,76 @@ cpu_ns() {
     awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$pid/stat"
   fi
 }
+ms() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e6 }'; }
+
 before=$(cpu_ns)
 sleep "$idle"  # the measurement itself: the editor waits for input all this time
-after=$(cpu_ns)
-idle_us=$(((after - before) / 1000))
+idle_ns=$(($(cpu_ns) - before))
 
 size=$(out_size)
-click 10 5
-wait_for '[ "$(format "#{cursor_x},#{cursor_y}")" = "10,5" ]'
-settle
-move_click=$(($(out_size) - size))
+before=$(cpu_ns)
+read -r reports motion_ms < <(python3 "$tools" motion "$server" main "$motion_rate" \
+  "$motion_seconds")
+sleep 0.2  # the last reports reach the editor
+motion_ns=$(($(cpu_ns) - before))
+motion_bytes=$(($(out_size) - size))
 
-size=$(out_size)
-click 3 0
-wait_for 't capture-pane -p -t main | head -n 1 | grep -q Place'
-settle
-pickup_click=$(($(out_size) - size))
+measure "click that only moves the cursor" 'click 10 5'
+expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "10,5" ]'
+measure "one typed character" 'typed a'
+expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "11,5" ]'
+act 'typed "1 4k7 load"'
+measure "take up a resistor (menu bar)" 'click 3 0'
+expect 'row_text 0 | grep -q Place'
+measure "place the resistor" 'click 10 12'
+expect 'row_text 0 | grep -q Pick && row_text 12 | grep -q -- "+---"'
+# More of a drawing: a capacitor, a transistor, an amplifier and a box, and wires.
+for part in "9 0 40 12" "21 0 55 7" "45 0 20 17" "33 0 58 17"; do
+  read -r from_col from_row to_col to_row <<<"$part"
+  act "click $from_col $from_row"
+  act "click $to_col $to_row"
+done
+act 'press 24 12'
+measure "one drag step" 'drag_to 25 12'
+expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "25,12" ]'
+act 'for col in $(seq 26 40); do drag_to $col 12; done; release 40 12'
+act 'press 30 3; for row in $(seq 4 11); do drag_to 30 $row; done; release 30 11'
+measure "page shift (Ctrl+R)" 'key C-r'
+measure "help page 1 (click on Help)" 'click 67 0'
+expect 'row_text 4 | grep -q "Selecting components:"'
+measure "help page 2 (a key)" 'typed " "'
+expect 'row_text 2 | grep -q "Moving components:"'
+measure "help page 3 (a key)" 'typed " "'
+expect 'row_text 2 | grep -q "File operations"'
+measure "back from help (a key)" 'typed " "'
+expect 'row_text 0 | grep -q Pick'
+measure "Load of a full page" 'click 57 0'
+expect '[ "$(row_text 1 | cut -c1-75)" = "$(head -n 1 "$work/main/traxelon.txt" | tr -d "\r")" ]'
+click 62 0  # Quit
+finish
 
-# Put it down, then draw a wire from (24, 8) to (34, 8), each step its own read.
-click 10 12
-wait_for '[ "$(format "#{cursor_x},#{cursor_y}")" = "10,12" ]'
-settle
-size=$(out_size)
-t send-keys -t main -l "$(sgr 0 24 8 M)"
-for col in $(seq 25 34); do t send-keys -t main -l "$(sgr 32 "$col" 8 M)"; done
-t send-keys -t main -l "$(sgr 0 34 8 m)"
-wait_for 't capture-pane -p -t main | sed -n 9p | grep -q -- "----------"'
-settle
-wire=$(($(out_size) - size))
-
-t send-keys -t main -l "$(sgr 0 62 0 M)"  # Quit
-wait_for '[ "$(format "#{pane_dead}")" = 1 ]'
-
-echo "terminal: idle for ${idle} s: $((idle_us / 1000)).$(printf '%03d' $((idle_us % 1000))) ms of CPU"
-echo "terminal: first paint: ${first_paint} bytes"
-echo "terminal: a click that moves the cursor: ${move_click} bytes"
-echo "terminal: a click that takes a symbol up (repaint): ${pickup_click} bytes"
-echo "terminal: a ten-cell wire: ${wire} bytes"
+echo "terminal: bytes per operation (tmux pipe-pane -O), beside the minimum and a full repaint"
+printf 'terminal: %-34s %7s %8s %6s %12s   %s\n' operation bytes minimum ratio "full repaint" \
+  "goal <= 1.5 x minimum"
+for line in "${results[@]}"; do echo "terminal: $line"; done
+if [ "${#missed[@]}" -eq 0 ]; then
+  echo "terminal: every judged operation meets the 1.5 x goal"
+else
+  echo "terminal: missed the 1.5 x goal: $(printf '%s, ' "${missed[@]}" | sed 's/, $//')"
+fi
+idle_verdict=met
+[ "$idle_ns" -lt 10000000 ] || idle_verdict=MISSED
+echo "terminal: CPU idle for ${idle} s: $(ms "$idle_ns") ms (goal < 10 ms: $idle_verdict)"
+per_report=$(awk -v ns="$motion_ns" -v n="$reports" 'BEGIN { printf "%.1f", ns / n / 1000 }')
+echo "terminal: CPU while the mouse moves with no button, ${reports} reports in ${motion_ms} ms:" \
+  "$(ms "$motion_ns") ms, ${per_report} us a report; ${motion_bytes} bytes written meanwhile"
+t_ms=$(spread "${traxelon_ms[@]}")
+if [ -n "$nano" ]; then
+  n_ms=$(spread "${nano_ms[@]}")
+  ratio=$(awk -v a="${t_ms%% *}" -v b="${n_ms%% *}" 'BEGIN { printf "%.2f", a / b }')
+  echo "terminal: start to first complete paint, median of ${start_runs} (lowest..highest):" \
+    "${t_ms}; nano ${n_ms}; ratio ${ratio} (nano's first paint: ${nano_paint} bytes)"
+else
+  echo "terminal: start to first complete paint, median of ${start_runs} (lowest..highest):" \
+    "${t_ms}; nano is not installed and could not be, so no ratio"
+fi
