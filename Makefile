@@ -11,8 +11,9 @@ DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux
 
 all: build
 
+PACKAGES ?= $(DEB_PACKAGES)
 deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+	@missing=""; for p in $(PACKAGES); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -39,6 +40,7 @@ FUZZ_SECONDS ?= 300
 FUZZ_RUNS    ?= -1
 STORM_EVENTS ?= 1000000
 fuzz:
+	@$(MAKE) --no-print-directory deps PACKAGES="clang libclang-rt-dev"
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTRAXELON_SANITIZE=ON -DTRAXELON_FUZZ=ON $(CMAKE_GEN)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
