@@ -33,7 +33,8 @@ class Check final : public traxelon::InputSink {
 };
 
 std::string run(std::string_view bytes, bool utf8, size_t read_size) {
-  traxelon::InputDecoder decoder(utf8, {{"\x1b[25~", 133}});
+  // A key from the terminal's description as a control sequence, and one as Esc and a letter.
+  traxelon::InputDecoder decoder(utf8, {{"\x1b[25~", 133}, {"\x1bh", 71}});
   Check check;
   for (size_t at = 0; at < bytes.size(); at += read_size)
     decoder.feed(bytes.substr(at, read_size), check);

@@ -1,24 +1,24 @@
 // Loads any bytes as the text file and as the data file, saves the result and loads it again.
 // Checks the picture and the anchors against a direct reading of the bytes, that Load leaves row
-// 0 and columns 75..80 alone, and that Save and Load give the same page back.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
+// 0 and columns 75..80 alone, that Save and Load give the same page back, and that Save leaves
+// the two files, with their mode, and nothing else open or beside them. The files live on a
+// MemoryDisk, so that an input costs no system call.
+#include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "files/disk.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/memory_disk.h"
 #include "harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using traxelon::Page;
+using traxelon::testing::MemoryDisk;
 using traxelon::testing::Session;
 
 #define CHECK(cond)                                                                 \
@@ -31,51 +31,24 @@ using traxelon::testing::Session;
 
 constexpr int kSave = 52, kLoad = 57;
 
-// Works in a fresh directory while it lives, then goes back where it was and removes it.
-class InScratch {
- public:
-  InScratch() : home_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    std::string name = (fs::temp_directory_path() / "traxelon-fuzz-XXXXXX").string();
-    CHECK(home_ >= 0 && mkdtemp(name.data()) != nullptr);
-    dir_ = name;
-    CHECK(chdir(dir_.c_str()) == 0);
-  }
-  ~InScratch() {
-    CHECK(fchdir(home_) == 0);
-    ::close(home_);
-    fs::remove_all(dir_);
-  }
-
- private:
-  int home_;
-  fs::path dir_;
-};
-
-// Flushing to disk proves nothing here and costs most of the time.
-class NoFlushDisk : public traxelon::Disk {
- public:
-  int fsync(int) override { return 0; }
-};
-
-void put_file(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream(name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+size_t file_size(const MemoryDisk& disk, const char* name) {
+  const auto bytes = disk.get(name);
+  return bytes ? bytes->size() : 0;
 }
 
-size_t file_size(const char* name) {
-  std::error_code error;
-  const auto size = fs::file_size(name, error);
-  return error ? 0 : static_cast<size_t>(size);
+mode_t file_mode(MemoryDisk& disk, const char* name) {
+  struct stat st {};
+  return disk.lstat(name, &st) == 0 ? st.st_mode : 0;
 }
 
 }  // namespace
 
 FUZZ_TARGET(loader) {
-  InScratch here;
-  NoFlushDisk disk;
+  MemoryDisk disk;
   traxelon::UseDisk use(disk);
-  put_file("traxelon.txt", data, size);
-  put_file("traxelon.dat", data, size);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CHECK(disk.put("traxelon.txt", bytes) && disk.put("traxelon.dat", bytes));
+  const mode_t mode = file_mode(disk, "traxelon.txt");
 
   Page fresh;
   traxelon::init_page(fresh);
@@ -116,11 +89,15 @@ FUZZ_TARGET(loader) {
   }
   CHECK(page.x == kSave && page.y == 0);  // where the Save click put it
 
-  CHECK(file_size("traxelon.txt") == 1848u + static_cast<size_t>(tens));
-  CHECK(file_size("traxelon.dat") == 4000u);
+  CHECK(file_size(disk, "traxelon.txt") == 1848u + static_cast<size_t>(tens));
+  CHECK(file_size(disk, "traxelon.dat") == 4000u);
+  CHECK(file_mode(disk, "traxelon.txt") == mode && file_mode(disk, "traxelon.dat") == mode);
+  CHECK(disk.names() == (std::vector<std::string>{"traxelon.dat", "traxelon.txt"}));
+  CHECK(disk.open_descriptors() == 0);
   Session second;
   second.click(kLoad, 0).run();
   for (int row = 1; row <= 24; ++row)
     for (int col = 0; col < 75; ++col) CHECK(second.page().map[col][row] == page.map[col][row]);
   CHECK(second.page().occupied == page.occupied);
+  CHECK(disk.open_descriptors() == 0);
 }

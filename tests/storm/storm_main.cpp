@@ -9,6 +9,9 @@
 int main(int argc, char** argv) {
   long events = argc > 1 ? std::atol(argv[1]) : 1000000;
   uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : std::random_device{}();
+  // Before the run, so that a sanitizer report or a crash still leaves the seed to rerun with.
+  std::printf("storm: %ld events, seed %llu\n", events, static_cast<unsigned long long>(seed));
+  std::fflush(stdout);
   auto dir = std::filesystem::temp_directory_path() / ("traxelon-storm-" + std::to_string(seed));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
