@@ -38,18 +38,22 @@ test: deps
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_RUNS    ?= -1
+FUZZ_JOBS    ?= 1
+# With FUZZ_JOBS > 1 each target runs that many processes in parallel, each for FUZZ_RUNS.
+FUZZ_PARALLEL = $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS))
 STORM_EVENTS ?= 1000000
 fuzz:
 	@$(MAKE) --no-print-directory deps PACKAGES="clang libclang-rt-dev"
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DTRAXELON_SANITIZE=ON -DTRAXELON_FUZZ=ON $(CMAKE_GEN)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@# Run inside the build folder, where libFuzzer leaves its logs and any crash inputs.
 	@for f in tests/fuzz/fuzz_*.cpp; do \
 	  name=$$(basename $$f .cpp); target=$${name#fuzz_}; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
 	  echo "== $$name"; \
-	  ./$(FUZZ_BUILD)/$$name -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target || exit 1; \
+	  (cd $(FUZZ_BUILD) && ./$$name -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) $(FUZZ_PARALLEL) \
+	    -print_final_stats=1 corpus/$$target $(CURDIR)/tests/fuzz/corpus/$$target) || exit 1; \
 	done
 	./$(FUZZ_BUILD)/traxelon_storm $(STORM_EVENTS)
 
