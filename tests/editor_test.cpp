@@ -103,6 +103,13 @@ TEST(ClickPath, AClickOnARowBelowTheMenuBarIsNoZone) {
   EXPECT_FALSE(s.ended());
 }
 
+TEST(Loop, TypingContinuesWhereADragEnded) {
+  Session s;
+  s.press(10, 5).drag_to(14, 5).release().keys("a").run();
+  EXPECT_EQ(s.map_row(5).substr(9, 7), " ----a ");
+  EXPECT_EQ(s.cursor(), std::make_pair(16, 6));
+}
+
 TEST(KeyPath, AKeyWaitingWhenAButtonGoesDownRunsFirstAndThePressGetsNoClick) {
   Session s;
   s.click(5, 5).at_once({testing::Key('q'), testing::Mouse(1, 30, 9)}).release().run();

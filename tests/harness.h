@@ -3,8 +3,8 @@
 // page state and how the process ended.
 //
 //   Session s;
-//   s.click(10, 5).drag_to(14, 5).keys("a").run();
-//   EXPECT_EQ(s.row(5).substr(10, 5), "----a");
+//   s.press(10, 5).drag_to(14, 5).release().keys("a").run();
+//   EXPECT_EQ(s.map_row(5).substr(10, 5), "----a");
 #pragma once
 
 #include <optional>
