@@ -19,6 +19,7 @@
 
 #include "files/disk.h"
 #include "harness.h"
+#include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
@@ -163,19 +164,7 @@ class FaultyDisk : public Disk {
 // Each test works in a fresh directory of its own, as the editor works in the current one.
 class SchematicFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    std::string dir = (fs::temp_directory_path() / "traxelon-files-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    dir_ = dir;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(home_);
-    if (dir_.empty()) return;
-    chmod(dir_.c_str(), 0700);  // after the read-only cases
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { scratch_.enter(); }
 
   // Whether permission bits stop this process from writing (they do not for root).
   static bool permission_bits_bind() {
@@ -187,7 +176,7 @@ class SchematicFiles : public ::testing::Test {
     return fd < 0;
   }
 
-  fs::path home_, dir_;
+  testing::ScratchDir scratch_;
 };
 
 // A short drawing session ending in Save: the resistor taken from the menu bar and placed at

@@ -2,37 +2,25 @@
 #include "storm/storm.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
+
+#include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
 
-struct ScratchDir {
-  ScratchDir() : old(std::filesystem::current_path()) {
-    dir = std::filesystem::temp_directory_path() /
-          ("traxelon-storm-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-  }
-  ~ScratchDir() {
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path old, dir;
-};
-
 TEST(Storm, RandomEventsKeepThePageInRange) {
-  ScratchDir scratch;
+  testing::ScratchDir scratch;
+  scratch.enter();
   auto result = storm::run(20261222, 10000);
   EXPECT_EQ(result.failure, "") << "seed 20261222";
   EXPECT_EQ(result.events, 10000);
 }
 
 TEST(Storm, AHostileSchematicOnDiskKeepsThePageInRange) {
-  ScratchDir scratch;
+  testing::ScratchDir scratch;
+  scratch.enter();
   {
     std::ofstream txt("traxelon.txt", std::ios::binary);
     for (int i = 0; i < 2100; ++i)

@@ -50,6 +50,8 @@
 #include <utility>
 #include <vector>
 
+#include "scratch_dir.h"
+
 #ifndef TRAXELON_BINARY
 #error "tests/tmux.h needs TRAXELON_BINARY, the path of the built program"
 #endif
@@ -222,26 +224,6 @@ struct TmuxOptions {
   // LC_ALL=C.UTF-8); "NAME=" with nothing after it removes NAME.
   std::vector<std::string> env{};
   int width = 80, height = 25;
-};
-
-// A fresh directory of its own for one test, removed with all it holds when destroyed.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "traxelon-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 class Tmux {

@@ -1,9 +1,9 @@
 // On demand: traxelon_storm [EVENTS [SEED]], in a scratch directory.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 
+#include "scratch_dir.h"
 #include "storm/storm.h"
 
 int main(int argc, char** argv) {
@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
   // Before the run, so that a sanitizer report or a crash still leaves the seed to rerun with.
   std::printf("storm: %ld events, seed %llu\n", events, static_cast<unsigned long long>(seed));
   std::fflush(stdout);
-  auto dir = std::filesystem::temp_directory_path() / ("traxelon-storm-" + std::to_string(seed));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-  auto result = traxelon::storm::run(seed, events);
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(dir);
+  traxelon::storm::Result result;
+  {
+    traxelon::testing::ScratchDir scratch;
+    scratch.enter();
+    result = traxelon::storm::run(seed, events);
+  }
   if (!result.failure.empty()) {
     std::printf("storm: FAILED with seed %llu: %s\n", static_cast<unsigned long long>(seed),
                 result.failure.c_str());
