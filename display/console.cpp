@@ -170,11 +170,11 @@ void Console::mouse(const Regs& in, Regs& out) {
   out.dx = static_cast<uint16_t>(pointer_.row * 8);
 }
 
-void Console::exit(int status) {
+void Console::exit(int status, bool deliberate) {
   backend_.end(out_, err_);
   out_.clear();
   err_.clear();
-  throw ProcessEnd{status, 0};
+  throw ProcessEnd{status, 0, deliberate};
 }
 
 void Console::interrupt() {

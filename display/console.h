@@ -60,7 +60,8 @@ class Backend {
 // Thrown by Console::exit to end the editor; whoever started it catches it.
 struct ProcessEnd {
   int status = 0;
-  int signal = 0;  // non-zero when the break key ended the process
+  int signal = 0;           // non-zero when the break key ended the process
+  bool deliberate = false;  // the user chose to end here (Quit, or a Save that succeeded)
 };
 
 // The register block of a mouse driver call: AX selects the function, BX, CX, DX carry results.
@@ -97,8 +98,9 @@ class Console final : private InputSink {
   void out(std::string_view text) { out_ += text; }
   void err(std::string_view text) { err_ += text; }
 
-  // Ends the process with `status` (throws ProcessEnd).
-  [[noreturn]] void exit(int status);
+  // Ends the process with `status` (throws ProcessEnd). `deliberate`: the user chose this ending
+  // and nothing of the drawing needs keeping.
+  [[noreturn]] void exit(int status, bool deliberate = false);
 
  private:
   void key_arrived(uint8_t code) override;

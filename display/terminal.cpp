@@ -22,6 +22,7 @@
 
 #include "display/console.h"
 #include "display/cp437.h"
+#include "display/endings.h"
 #include "display/input_decoder.h"
 #include "display/terminal_info.h"
 #include "interaction/editor.h"
@@ -111,6 +112,7 @@ void unblock(int sig) {
 // Gives the terminal back and ends the process by `sig`, as if nothing had caught it.
 [[noreturn]] void end_by(int sig) {
   give_back();
+  say_last_words();
   signal(sig, SIG_DFL);
   unblock(sig);
   raise(sig);
@@ -179,6 +181,7 @@ void on_resize(int) {
 
 void on_crash(int sig, siginfo_t* info, void*) {
   give_back();
+  say_last_words();
   if (info == nullptr || info->si_code <= 0) {
     end_by(sig);  // sent (kill, raise, abort): end by it as if nothing had caught it
   }
@@ -648,9 +651,11 @@ int run_in_terminal() {
     run_editor(*page, con);
   } catch (const ProcessEnd& end) {
     if (end.signal != 0) end_by(end.signal);  // the break key: end as an interrupted program
+    if (!end.deliberate) say_last_words();
     return end.status;
   } catch (...) {
     terminal.release();  // the terminal first, so whatever is reported stays readable
+    say_last_words();
     throw;
   }
 }

@@ -1,5 +1,6 @@
 #include "files/schematic.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,9 +12,6 @@
 namespace traxelon {
 
 namespace {
-
-constexpr const char* kTextName = "traxelon.txt";
-constexpr const char* kDataName = "traxelon.dat";
 
 constexpr int kFirstRow = 1, kLastRow = 24;
 constexpr int kLineCells = 75;              // columns 0..74 are stored
@@ -63,6 +61,8 @@ void put_anchors(Page& page, std::string_view bytes) {
   }
 }
 
+}  // namespace
+
 // The text file as a text-mode writer stores it: every byte 10 becomes 13, 10.
 std::string picture_bytes(const Page& page) {
   std::string bytes;
@@ -91,20 +91,29 @@ std::string anchor_bytes(const Page& page) {
   return bytes;
 }
 
-}  // namespace
-
-void load(Page& page, Console& con) {
+PairRead read_pair(Page& page, const std::string& dir) {
+  PairRead result;
+  const std::string base = dir.empty() || dir == "." ? std::string() : dir + "/";
   TextModeReader text;
-  if (!read_file(kTextName, [&](std::string_view chunk) { return text.take(chunk); })) return;
+  if (!read_file((base + kTextName).c_str(),
+                 [&](std::string_view chunk) { return text.take(chunk); })) {
+    result.text_error = errno;
+    return result;
+  }
   put_picture(page, text.chars());
+  result.text = true;
 
   std::string data;
-  const bool have_data = read_file(kDataName, [&](std::string_view chunk) {
+  result.data = read_file((base + kDataName).c_str(), [&](std::string_view chunk) {
     data.append(chunk.substr(0, kDataBytes - data.size()));
     return data.size() < kDataBytes;
   });
-  if (have_data) put_anchors(page, data);
-  screen(page, con);
+  if (result.data) put_anchors(page, data);
+  return result;
+}
+
+void load(Page& page, Console& con) {
+  if (read_pair(page).text) screen(page, con);
 }
 
 void savedata(Page& page, Console& con) {

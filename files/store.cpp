@@ -196,16 +196,21 @@ bool read_file(const char* name, const std::function<bool(std::string_view)>& ta
   const int fd = d.open(name, O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = d.fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  int error = 0;
+  if (d.fstat(fd, &st) != 0)
+    error = errno;
+  else if (S_ISDIR(st.st_mode))
+    error = EISDIR;
   char buffer[4096];
-  while (ok) {
+  while (error == 0) {
     const ssize_t n = d.read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) error = errno;
     if (n <= 0 || !take(std::string_view(buffer, static_cast<size_t>(n)))) break;
   }
   d.close(fd);
-  return ok;
+  errno = error;
+  return error == 0;
 }
 
 PairWrite write_pair(const FileImage& first, const FileImage& second) {

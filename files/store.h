@@ -9,7 +9,7 @@ namespace traxelon {
 
 // Hands the bytes of file `name` to `take`, chunk by chunk from the start, until `take` returns
 // false or the file ends. False when the file cannot be opened or read (missing, a directory, no
-// permission, a read error); `take` may have seen some of it by then.
+// permission, a read error), with errno saying why; `take` may have seen some of it by then.
 bool read_file(const char* name, const std::function<bool(std::string_view)>& take);
 
 struct FileImage {

@@ -53,7 +53,7 @@ void quit(Console& con) {
   inregs.ax = 2;  // hide the pointer
   con.mouse(inregs, outregs);
   con.clrscr();
-  con.exit(1);
+  con.exit(1, /*deliberate=*/true);
 }
 
 void run_editor(Page& page, Console& con) {
