@@ -112,14 +112,20 @@ PairRead read_pair(Page& page, const std::string& dir) {
   return result;
 }
 
+PairWrite save_pair(const Page& page, const std::string& dir) {
+  const std::string base = dir.empty() || dir == "." ? std::string() : dir + "/";
+  const std::string text_path = base + kTextName, data_path = base + kDataName;
+  const std::string text = picture_bytes(page);
+  const std::string data = anchor_bytes(page);
+  return write_pair({text_path.c_str(), text}, {data_path.c_str(), data});
+}
+
 void load(Page& page, Console& con) {
   if (read_pair(page).text) screen(page, con);
 }
 
 void savedata(Page& page, Console& con) {
-  const std::string text = picture_bytes(page);
-  const std::string data = anchor_bytes(page);
-  switch (write_pair({kTextName, text}, {kDataName, data})) {
+  switch (save_pair(page)) {
     case PairWrite::kDone:
       quit(con);
     case PairWrite::kFirstNotOpened:

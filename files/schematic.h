@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/console.h"
+#include "files/store.h"
 #include "page/page.h"
 
 namespace traxelon {
@@ -30,6 +31,10 @@ PairRead read_pair(Page& page, const std::string& dir = ".");
 // included) as 13, 10; the 2000 anchors as little-endian 16-bit entries.
 std::string picture_bytes(const Page& page);
 std::string anchor_bytes(const Page& page);
+
+// Writes the pair of `page` into `dir` with the safe replace of Save (the old pair stays whole
+// when anything fails). The outcome names which file failed, as the Save messages do.
+PairWrite save_pair(const Page& page, const std::string& dir = ".");
 
 // The Load zone: reads the pair in the current directory and repaints.
 void load(Page& page, Console& con);
