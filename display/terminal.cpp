@@ -25,8 +25,6 @@
 #include "display/endings.h"
 #include "display/input_decoder.h"
 #include "display/terminal_info.h"
-#include "interaction/editor.h"
-#include "page/page.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -638,26 +636,15 @@ void TerminalBackend::end(const std::string& out, const std::string& err) {
 
 }  // namespace
 
-int run_in_terminal() {
-  TerminalBackend terminal;
-  if (std::string problem = terminal.open(); !problem.empty()) {
-    problem += '\n';
-    write_all(2, problem.data(), problem.size());
-    return 1;
-  }
-  auto page = std::make_unique<Page>();
-  Console con(terminal);
-  try {
-    run_editor(*page, con);
-  } catch (const ProcessEnd& end) {
-    if (end.signal != 0) end_by(end.signal);  // the break key: end as an interrupted program
-    if (!end.deliberate) say_last_words();
-    return end.status;
-  } catch (...) {
-    terminal.release();  // the terminal first, so whatever is reported stays readable
-    say_last_words();
-    throw;
-  }
+std::unique_ptr<Backend> open_terminal(std::string& problem) {
+  auto terminal = std::make_unique<TerminalBackend>();
+  problem = terminal->open();
+  if (!problem.empty()) return nullptr;
+  return terminal;
+}
+
+void end_by_signal(int sig) {
+  end_by(sig);
 }
 
 }  // namespace traxelon

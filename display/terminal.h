@@ -8,12 +8,19 @@
 // back for the stop and takes it again on SIGCONT; a resize repaints the whole screen.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "display/console.h"
+
 namespace traxelon {
 
-// Runs the editor in the terminal on standard input and output and returns its exit status.
-// When the break key ended the editor the process ends as an interrupted program does (by
-// SIGINT). Without a terminal, or with a terminal type that terminfo does not know, it writes
-// one line to standard error and returns 1.
-int run_in_terminal();
+// The terminal on standard input and output as the console's backend. Without a terminal, or
+// with a terminal type that terminfo does not know, nothing is returned and `problem` holds one
+// line saying what is wrong. Destroying the backend (or its end()) gives the terminal back.
+std::unique_ptr<Backend> open_terminal(std::string& problem);
+
+// Gives the terminal back and ends the process by `sig`, as an interrupted program ends.
+[[noreturn]] void end_by_signal(int sig);
 
 }  // namespace traxelon

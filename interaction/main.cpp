@@ -1,6 +1,46 @@
 // traxelon: draw circuit schematics out of text characters, with the mouse and the keyboard.
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "display/console.h"
+#include "display/endings.h"
 #include "display/terminal.h"
+#include "interaction/editor.h"
+#include "page/page.h"
+
+namespace traxelon {
+namespace {
+
+// Runs the editor in the terminal and returns its exit status. When the break key ended it, the
+// process ends as an interrupted program does (by SIGINT).
+int run() {
+  std::string problem;
+  std::unique_ptr<Backend> terminal = open_terminal(problem);
+  if (!terminal) {
+    problem += '\n';
+    tell(problem.data(), problem.size());
+    return 1;
+  }
+  auto page = std::make_unique<Page>();
+  Console con(*terminal);
+  try {
+    run_editor(*page, con);
+  } catch (const ProcessEnd& end) {
+    if (end.signal != 0) end_by_signal(end.signal);
+    if (!end.deliberate) say_last_words();
+    return end.status;
+  } catch (...) {
+    terminal->end({}, {});  // the terminal first, so whatever is reported stays readable
+    say_last_words();
+    throw;
+  }
+}
+
+}  // namespace
+}  // namespace traxelon
 
 int main() {
-  return traxelon::run_in_terminal();
+  return traxelon::run();
 }
