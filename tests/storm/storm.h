@@ -15,6 +15,7 @@ namespace traxelon::storm {
 
 struct Result {
   long events = 0;
+  size_t undos = 0;     // undos and redos that acted, each checked
   std::string failure;  // empty when every check held
 };
 
