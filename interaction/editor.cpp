@@ -3,6 +3,7 @@
 #include "display/screen.h"
 #include "files/schematic.h"
 #include "help/help.h"
+#include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
 #include "page/pickup.h"
@@ -17,21 +18,50 @@ void take_mouse_cell(Page& page, const Regs& outregs) {
   page.ymouse = static_cast<int16_t>(outregs.dx >> 3);
 }
 
-void key_path(Page& page, Console& con) {
+constexpr int kCtrlY = 25, kCtrlZ = 26;
+
+// The undo step a key belongs to: typed characters, Backspace and Enter go on with a run of
+// typing; a page shift and every other key begin a step of their own.
+void key_step(const Page& page, History& history) {
+  if (is_typing_key(page.c))
+    history.type(page);
+  else if (is_shift_key(page.c))
+    history.begin_shift(page, page.c);
+  else
+    history.begin(page);
+}
+
+// Ctrl+Z and Ctrl+Y, each tested on its own, on the menu bar row too; neither types anything.
+// Whether the key was one of them.
+bool undo_keys(Page& page, Console& con, History& history) {
+  bool changed = false;
+  if (page.c == kCtrlZ) changed = history.undo(page);
+  if (page.c == kCtrlY) changed = history.redo(page);
+  if (changed) {
+    screen(page, con);
+    con.gotoxy(page.x + 1, page.y + 1);
+  }
+  return page.c == kCtrlZ || page.c == kCtrlY;
+}
+
+void key_path(Page& page, Console& con, History& history) {
   page.k = 0;
   page.c = static_cast<int16_t>(con.getch());
+  key_step(page, history);
   if (page.c == 0) {
     page.c = static_cast<int16_t>(con.getch());  // the scan code of an extended key
     cursorkeys(page);
     page.c = 0;
   }
   shift(page, con);
+  if (undo_keys(page, con, history)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 }
 
-void click_path(Page& page, Console& con, const Regs& outregs) {
+void click_path(Page& page, Console& con, const Regs& outregs, History& history) {
+  history.begin(page);
   page.x = static_cast<int16_t>(outregs.cx >> 3);
   page.y = static_cast<int16_t>(outregs.dx >> 3);
   page.position = cell_position(page.x, page.y);
@@ -57,9 +87,15 @@ void quit(Console& con) {
 }
 
 void run_editor(Page& page, Console& con) {
+  History history;
+  run_editor(page, con, history);
+}
+
+void run_editor(Page& page, Console& con, History& history) {
   con.textcolor(15);
   con.textbackground(1);
   init_page(page);
+  history.reset(page);
   screen(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 
@@ -76,11 +112,16 @@ void run_editor(Page& page, Console& con) {
   con.mouse(inregs, outregs);
   take_mouse_cell(page, outregs);
 
+  bool stroke = false;  // the buttons are down, and the press has begun its undo step
   for (;;) {
     page.xstart = page.xmouse;
     page.ystart = page.ymouse;
     con.mouse(inregs, outregs);
     take_mouse_cell(page, outregs);
+    // A press first seen here got no click-path run (it came while a key or a click was being
+    // handled): its stroke is a step of its own all the same.
+    if (outregs.bx != 0 && !stroke) history.begin(page);
+    stroke = outregs.bx != 0;
     if (page.ymouse > 0) drag(page, con, outregs.bx);
     if (outregs.bx != 0) continue;  // while a button is down, only drag steps run
 
@@ -90,10 +131,12 @@ void run_editor(Page& page, Console& con) {
     } while (outregs.bx == 0 && page.k == 0);
     take_mouse_cell(page, outregs);
 
-    if (page.k != 0)
-      key_path(page, con);
-    else
-      click_path(page, con, outregs);
+    if (page.k != 0) {
+      key_path(page, con, history);
+    } else {
+      click_path(page, con, outregs, history);
+      stroke = true;
+    }
   }
 }
 

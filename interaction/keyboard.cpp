@@ -2,6 +2,10 @@
 
 namespace traxelon {
 
+bool is_typing_key(int code) {
+  return (code >= 32 && code <= 127) || code == 8 || code == 13;
+}
+
 // The arrow keys; each scan code is tested on its own. The right arrow may take the column to 81,
 // which only survives on the menu bar row (the wrap in typing() catches 80 elsewhere).
 void cursorkeys(Page& page) {

@@ -6,6 +6,9 @@
 
 namespace traxelon {
 
+// Printable codes, Backspace and Enter: the keys a run of typing is made of.
+bool is_typing_key(int code);
+
 // Moves the text position for the scan code in page.c.
 void cursorkeys(Page& page);
 

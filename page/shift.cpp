@@ -46,23 +46,21 @@ void shift_down(Page& page) {  // Ctrl+D
 
 }  // namespace
 
+bool is_shift_key(int code) {
+  return code == 12 || code == 18 || code == 21 || code == 4;
+}
+
+void shift_page(Page& page, int code) {
+  if (code == 12) shift_left(page);
+  if (code == 18) shift_right(page);
+  if (code == 21) shift_up(page);
+  if (code == 4) shift_down(page);
+}
+
 void shift(Page& page, Console& con) {
-  if (page.c == 12) {
-    shift_left(page);
-    screen(page, con);
-  }
-  if (page.c == 18) {
-    shift_right(page);
-    screen(page, con);
-  }
-  if (page.c == 21) {
-    shift_up(page);
-    screen(page, con);
-  }
-  if (page.c == 4) {
-    shift_down(page);
-    screen(page, con);
-  }
+  if (!is_shift_key(page.c)) return;
+  shift_page(page, page.c);
+  screen(page, con);
 }
 
 }  // namespace traxelon

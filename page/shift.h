@@ -6,7 +6,14 @@
 
 namespace traxelon {
 
-// Shifts the picture and the anchors for the key code in page.c, if it is a shift key.
+// Ctrl+L (12), Ctrl+R (18), Ctrl+U (21) and Ctrl+D (4).
+bool is_shift_key(int code);
+
+// Moves the picture and the anchors one cell for a shift key's code; nothing for other codes.
+void shift_page(Page& page, int code);
+
+// Shifts the picture and the anchors for the key code in page.c, if it is a shift key, and
+// repaints.
 void shift(Page& page, Console& con);
 
 }  // namespace traxelon

@@ -165,7 +165,7 @@ TEST(Shift, TheFlagShowsPickAgainWhileTheComponentIsStillHeld) {
 }
 
 TEST(Shift, OtherKeysShiftNothing) {
-  const std::vector<int> keys = {1,   3,   11,  13,  17,  20,  22,  26,
+  const std::vector<int> keys = {1,   3,   11,  13,  17,  20,  22,  27,
                                  'L', 'R', 'U', 'D', 'l', 'r', 'u', 'd'};
   for (int key : keys) {
     Session s;

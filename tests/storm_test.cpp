@@ -16,6 +16,7 @@ TEST(Storm, RandomEventsKeepThePageInRange) {
   auto result = storm::run(20261222, 10000);
   EXPECT_EQ(result.failure, "") << "seed 20261222";
   EXPECT_EQ(result.events, 10000);
+  EXPECT_GT(result.undos, 100u);
 }
 
 TEST(Storm, AHostileSchematicOnDiskKeepsThePageInRange) {

@@ -99,12 +99,14 @@ TEST_F(TerminalE2e, ClicksMoveTheCursorAndKeysArriveAsCodes) {
   t->send("ab");
   ASSERT_TRUE(t->wait_until([&] { return t->capture().text(10, 5, 2) == "ab"; }));
   EXPECT_EQ(t->cursor(), std::make_pair(12, 5));
-  // Ctrl+Z, Ctrl+S and Ctrl+\ are plain keys the editor ignores; the up arrow moves on.
+  // Ctrl+Z arrives as its code, not as a signal, and undoes the typing; Ctrl+S and Ctrl+\ are
+  // plain keys the editor ignores; the up arrow moves on.
   t->send("\x1a\x13\x1c");
   t->send("\x1b[A");
-  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{12, 4}; }));
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 4}; }));
+  EXPECT_EQ(t->capture().text(10, 5, 2), "  ");
   t->send("\x1bOB");  // the same key in application mode
-  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{12, 5}; }));
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
   // A click and its release in one read still count as a click.
   t->send(Tmux::sgr(0, 30, 8, false) + Tmux::sgr(0, 30, 8, true));
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{30, 8}; }));

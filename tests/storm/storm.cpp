@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "interaction/editor.h"
+#include "storm/undo_record.h"
 
 namespace traxelon::storm {
 
@@ -13,8 +14,8 @@ void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
   ++delivered_;
   int kind = pick(0, 9);
   if (kind < 4) {
-    int code = pick(0, 255);
-    if (code == 3) code = 'x';  // the break key would end the run
+    int code = kind == 0 ? pick(25, 26) : pick(0, 255);  // Ctrl+Y and Ctrl+Z often
+    if (code == 3) code = 'x';                           // the break key would end the run
     sink.key_arrived(static_cast<uint8_t>(code));
     if (code == 0) sink.key_arrived(static_cast<uint8_t>(pick(0, 255)));
     return;
@@ -62,14 +63,24 @@ Result run(uint64_t seed, long events) {
   StormBackend backend(page, seed, events, std::move(loaded));
   Console con(backend);
   Result result;
+  // Every undo and redo is checked against whole copies of the page taken at the boundaries.
+  History history;
+  std::string undo_failure;
+  UndoRecord record(history.capacity(), [&](const std::string& what) {
+    if (undo_failure.empty())
+      undo_failure = what + " after event " + std::to_string(backend.delivered());
+  });
+  history.watch = &record;
   try {
-    run_editor(page, con);
+    run_editor(page, con, history);
   } catch (const Stop&) {
   } catch (const ProcessEnd&) {
     result.failure = "the editor ended";
   }
   result.events = backend.delivered();
+  result.undos = record.checked();
   if (result.failure.empty()) result.failure = backend.failure();
+  if (result.failure.empty()) result.failure = undo_failure;
   return result;
 }
 

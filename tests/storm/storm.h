@@ -1,6 +1,7 @@
 // An event storm: random keys and mouse states through the real headless loop, with the page
 // checked against its invariants at every wait. Save and Quit are never clicked (they end the
-// run) and Ctrl+C is never sent; every other zone is.
+// run) and Ctrl+C is never sent; every other zone is. Ctrl+Z and Ctrl+Y come often, and each
+// undo and redo is checked against the storm's own record of the steps (undo_record.h).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace traxelon::storm {
 
 struct Result {
   long events = 0;
+  size_t undos = 0;     // undos and redos that acted, each checked
   std::string failure;  // empty when every check held
 };
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
                 result.failure.c_str());
     return 1;
   }
-  std::printf("storm: %ld events, seed %llu, every check held\n", result.events,
-              static_cast<unsigned long long>(seed));
+  std::printf("storm: %ld events, seed %llu, %zu undos and redos, every check held\n",
+              result.events, static_cast<unsigned long long>(seed), result.undos);
   return 0;
 }
