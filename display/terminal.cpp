@@ -288,6 +288,10 @@ class TerminalBackend final : public Backend {
       ++items;
       sink_.key_arrived(code);
     }
+    void break_arrived() override {
+      ++items;
+      sink_.break_arrived();
+    }
     void mouse_arrived(MouseEvent ev) override {
       ++items;
       sink_.mouse_arrived(ev);

@@ -13,8 +13,7 @@ void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
   ++delivered_;
   int kind = pick(0, 9);
   if (kind < 4) {
-    int code = pick(0, 255);
-    if (code == 3) code = 'x';  // the break key would end the run
+    int code = pick(0, 255);  // a code 3 here is no break key: that comes only from Ctrl+C
     sink.key_arrived(static_cast<uint8_t>(code));
     if (code == 0) sink.key_arrived(static_cast<uint8_t>(pick(0, 255)));
     return;

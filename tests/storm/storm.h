@@ -1,6 +1,6 @@
 // An event storm: random keys and mouse states through the real headless loop, with the page
 // checked against its invariants at every wait. Save and Quit are never clicked (they end the
-// run) and Ctrl+C is never sent; every other zone is.
+// run) and the break key is never sent; every other zone is.
 #pragma once
 
 #include <cstdint>
