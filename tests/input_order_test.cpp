@@ -60,7 +60,9 @@ TEST(OneRead, KeysAndMouseReportsAreTakenInTheOrderTheyCame) {
          EXPECT_EQ(s.page().xmouse, 12);
        }},
       {"vertical motion then a key",
-       [](Session& s) { s.click(10, 5).at_once({Mouse(0, 10, 6), Key('a')}); },
+       [](Session& s) {
+         s.click(10, 5).at_once({Mouse(0, 10, 6), Key('a')});
+       },
        [](const Session& s) {
          EXPECT_EQ(s.page().map[10][5], 'a');
          EXPECT_EQ(s.page().map[10][6], ' ');
@@ -153,9 +155,8 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
       // A component is held; the click among the keys is not remembered and places nothing.
       {"a click between keys typed ahead",
        [](Session& s) {
-         s.click(3, 0).at_once({Mouse(kLeft, kHelpColumn, 0), Mouse(0, kHelpColumn, 0),
-                                Key(' '), Mouse(kLeft, 20, 8), Mouse(0, 20, 8), Key(' '),
-                                Key(' ')});
+         s.click(3, 0).at_once({Mouse(kLeft, kHelpColumn, 0), Mouse(0, kHelpColumn, 0), Key(' '),
+                                Mouse(kLeft, 20, 8), Mouse(0, 20, 8), Key(' '), Key(' ')});
        },
        [](const Session& s) {
          EXPECT_EQ(s.page().pick, 2);
@@ -166,8 +167,10 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
       // the help: with the right button, that step erases.
       {"a right-button press just after the last key",
        [](Session& s) {
-         s.click(kHelpColumn, 0).key(' ').key(' ').at_once(
-             {Key(' '), Mouse(kRight, 20, 8), Mouse(0, 20, 8)});
+         s.click(kHelpColumn, 0)
+             .key(' ')
+             .key(' ')
+             .at_once({Key(' '), Mouse(kRight, 20, 8), Mouse(0, 20, 8)});
        },
        [](const Session& s) {
          EXPECT_EQ(s.page().map[21][8], ' ');
@@ -176,9 +179,7 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
          EXPECT_EQ(s.page().y, 8);
        }},
       {"a click after the last key gets its click as usual once the help is closed",
-       [](Session& s) {
-         s.click(kHelpColumn, 0).keys("   ").click(20, 8).key('z');
-       },
+       [](Session& s) { s.click(kHelpColumn, 0).keys("   ").click(20, 8).key('z'); },
        [](const Session& s) { EXPECT_EQ(s.page().map[20][8], 'z'); }},
   });
 }
