@@ -40,8 +40,7 @@ TEST(SaveLimit, UnderUlimitF1TheErrorIsReportedAndTheOldPairStays) {
   ASSERT_TRUE(t.wait_for_anywhere("ended 1"));
   EXPECT_TRUE(t.wait_for_anywhere("Error writing to file"));
   ASSERT_TRUE(t.wait_until([&] { return !file_text(log / "after").empty(); }));
-  EXPECT_EQ(t.format("#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_any_flag}#{alternate_on}"),
-            "0000");
+  EXPECT_EQ(t.format("#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_any_flag}#{alternate_on}"), "0000");
   EXPECT_EQ(file_text(log / "before"), file_text(log / "after"));
   EXPECT_EQ(file_text(dir / "traxelon.txt"), old_text);
   EXPECT_EQ(file_text(dir / "traxelon.dat"), old_data);

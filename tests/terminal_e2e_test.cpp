@@ -362,6 +362,7 @@ TEST_F(TerminalE2e, TerminalsWithoutAMouseGetTheMessage) {
     auto t = start({.env = {std::string("TERM=") + term}});
     EXPECT_EQ(t->wait_exit(), 1);
     EXPECT_TRUE(t->wait_for_anywhere("Mouse not present"));
+    EXPECT_TRUE(t->wait_for_anywhere(std::string("(TERM=") + term + ") does not report the mouse"));
     EXPECT_EQ(t->format("#{mouse_any_flag}#{alternate_on}"), "00");
   }
 }
