@@ -138,9 +138,6 @@ class Console final : private InputSink {
   // and nothing of the drawing needs keeping.
   [[noreturn]] void exit(int status, bool deliberate = false);
 
-  // Events in the stream now (at most kCapacity, plus mouse reports beyond it).
-  size_t queued() const { return stream_.size(); }
-
  private:
   struct Event {
     enum class Kind : uint8_t { kKey, kBreak, kMouse };
