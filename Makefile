@@ -26,8 +26,9 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_GEN)
 	cmake --build $(BUILD) -j $(JOBS) --target traxelon
 
+# The editor ends with status 1 however it is left: that is a normal end, not a failure.
 run: build
-	./$(BUILD)/traxelon
+	@./$(BUILD)/traxelon || [ $$? -eq 1 ]
 
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTRAXELON_SANITIZE=ON -DTRAXELON_TESTS=ON $(CMAKE_GEN)

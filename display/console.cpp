@@ -85,49 +85,101 @@ void Console::newline() {
   std::fill(c.end() - kColumns, c.end(), static_cast<uint16_t>(attr_ << 8 | ' '));
 }
 
-void Console::gather(bool wait) {
-  backend_.collect(*this, wait, display_);
+// New input is fetched only when the stream has run dry: a long paste is taken from memory,
+// and the backend is asked again once the stream is used up.
+void Console::gather() {
+  if (stream_.empty()) backend_.collect(*this, false, display_);
+}
+
+void Console::wait_for_input() {
+  backend_.collect(*this, true, display_);
+}
+
+void Console::push_key(Event ev) {
+  // Beyond the room given to the backend only a held button still reads: keys then wait in
+  // a full buffer and the newest are dropped.
+  if (stream_.size() >= kCapacity) return;
+  stream_.push_back(ev);
 }
 
 void Console::key_arrived(uint8_t code) {
-  keys_.push_back(code);
+  push_key({Event::Kind::kKey, code, {}});
+}
+
+void Console::break_arrived() {
+  push_key({Event::Kind::kBreak, 3, {}});
 }
 
 void Console::mouse_arrived(MouseEvent ev) {
   ev.col = std::clamp<int16_t>(ev.col, 0, kColumns - 1);
   ev.row = std::clamp<int16_t>(ev.row, 0, kRows - 1);
-  if (in_getch_)
-    pointer_ = ev;
-  else
-    pending_.push_back(ev);
+  stream_.push_back({Event::Kind::kMouse, 0, ev});
+}
+
+void Console::break_now() {
+  interrupt();
+}
+
+size_t Console::room() const {
+  size_t used = std::min(stream_.size(), kCapacity);
+  size_t left = kCapacity - used;
+  // A held button waiting for its release must be able to read on, or it would wait for ever.
+  if (waiting_for_report_) left = std::max<size_t>(left, 256);
+  return left;
+}
+
+bool Console::has_report() const {
+  for (const Event& ev : stream_)
+    if (ev.kind == Event::Kind::kMouse) return true;
+  return false;
+}
+
+// The report a poll takes: the first event when it is one; while a button is held, the first
+// report wherever it stands.
+std::optional<MouseEvent> Console::take_report() {
+  if (stream_.empty()) return std::nullopt;
+  if (stream_.front().kind == Event::Kind::kMouse) {
+    MouseEvent ev = stream_.front().mouse;
+    stream_.pop_front();
+    return ev;
+  }
+  if (pointer_.buttons == 0) return std::nullopt;
+  for (auto it = stream_.begin(); it != stream_.end(); ++it) {
+    if (it->kind == Event::Kind::kMouse) {
+      MouseEvent ev = it->mouse;
+      stream_.erase(it);
+      return ev;
+    }
+  }
+  return std::nullopt;
 }
 
 int Console::getch() {
-  gather(false);
-  if (keys_.empty()) {
-    // Waiting for a key: the mouse only moves the pointer and sets the buttons meanwhile, so a
-    // click made now is not remembered.
-    if (!pending_.empty()) pointer_ = pending_.back();
-    pending_.clear();
-    in_getch_ = true;
-    while (keys_.empty()) gather(true);
-    in_getch_ = false;
+  gather();
+  for (;;) {
+    while (!stream_.empty()) {
+      Event ev = stream_.front();
+      stream_.pop_front();
+      if (ev.kind == Event::Kind::kMouse) {
+        pointer_ = ev.mouse;  // the pointer moves and the buttons change; no click is kept
+        continue;
+      }
+      idle_ = polled_still_ = false;
+      return ev.code;
+    }
+    wait_for_input();
   }
-  idle_ = polled_still_ = false;
-  int code = keys_.front();
-  keys_.pop_front();
-  return code;
 }
 
 int Console::kbhit() {
-  gather(false);
-  if (!keys_.empty()) {
-    if (keys_.front() == 3) interrupt();  // the break key
+  gather();
+  if (!stream_.empty() && stream_.front().kind != Event::Kind::kMouse) {
+    if (stream_.front().kind == Event::Kind::kBreak) interrupt();
     return 1;
   }
-  // A poll that took nothing and found no button, and no key since: the next poll can only
+  // A poll that took nothing and found no button, and nothing since: the next poll can only
   // give the same answer until something arrives, so it may wait for input instead of spinning.
-  if (polled_still_) idle_ = true;
+  if (polled_still_ && stream_.empty()) idle_ = true;
   return 0;
 }
 
@@ -146,23 +198,24 @@ void Console::mouse(const Regs& in, Regs& out) {
     default:
       return;
   }
-  gather(false);
-  if (pending_.empty() && idle_) {
+  gather();
+  std::optional<MouseEvent> report = take_report();
+  if (!report && idle_) {
     // Nothing can change this poll's answer but new input: wait for it. A held button waits
     // for the mouse only; with no button a key ends the wait too.
     if (pointer_.buttons != 0) {
-      while (pending_.empty()) gather(true);
+      waiting_for_report_ = true;
+      while (!has_report()) wait_for_input();
+      waiting_for_report_ = false;
     } else {
-      while (pending_.empty() && keys_.empty()) gather(true);
+      while (stream_.empty()) wait_for_input();
     }
+    report = take_report();
   }
   // Each poll takes at most one report, so a press and its release that arrived together are
   // still seen pressed by one poll.
-  bool took = !pending_.empty();
-  if (took) {
-    pointer_ = pending_.front();
-    pending_.pop_front();
-  }
+  bool took = report.has_value();
+  if (took) pointer_ = *report;
   idle_ = !took && pointer_.buttons != 0;
   polled_still_ = !took && pointer_.buttons == 0;
   out.bx = pointer_.buttons;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,15 @@ struct Display {
 class InputSink {
  public:
   virtual void key_arrived(uint8_t code) = 0;  // an extended key is 0 followed by its scan code
+  // Ctrl+C as the terminal sent it: key code 3 that is also the break key. Only this is the
+  // break key; a code 3 from key_arrived (the second code of Ctrl+Space) is an ordinary key.
+  virtual void break_arrived() = 0;
   virtual void mouse_arrived(MouseEvent ev) = 0;
+  // The break key where nothing of the editor can see it (the terminal is too small to show
+  // the page): the editor ends at once, as the break key ends it. Does not return.
+  virtual void break_now() {}
+  // How many more events the sink takes now; a backend reads no more input than that.
+  virtual size_t room() const { return SIZE_MAX; }
 
  protected:
   ~InputSink() = default;
@@ -49,8 +59,9 @@ class Backend {
   virtual ~Backend() = default;
   // Whether a mouse can report to us at all.
   virtual bool mouse_present() = 0;
-  // Hands over what has arrived. With `wait`, first shows `display` and then blocks until at
-  // least one input item has been handed over.
+  // Hands over what has arrived, no more than sink.room() events. With `wait`, first shows
+  // `display` and then blocks until at least one input item has been handed over; without, it
+  // may bring the screen up to date when input has kept it from waiting for a while.
   virtual void collect(InputSink& sink, bool wait, const Display& display) = 0;
   virtual void bell() {}
   // The process ends: give the device back, then write the messages to their streams.
@@ -69,8 +80,33 @@ struct Regs {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 
+// The input model. Everything the backend hands over forms one stream of events in arrival
+// order: key codes (Ctrl+C from the terminal marked as the break key) and mouse reports. The
+// three ways of reading it take from that one stream, as a PC's keyboard buffer and mouse
+// driver read in turn would:
+//
+// - A poll (mouse function 3) takes the first event when it is a mouse report, one report per
+//   poll, and answers with the pointer as that report leaves it; otherwise it answers with the
+//   pointer as it was. While a button is held, it takes the first mouse report wherever it
+//   stands: keys typed meanwhile wait, in order, until the loop looks at the keyboard again.
+// - kbhit sees a key only when a key is first; the break key there ends the process.
+// - getch takes the first key, first folding every mouse report before it into the pointer (its
+//   position and buttons) without remembering a click; with no key at all it folds every report
+//   and waits for one.
+//
+// So a click followed by a key in one read is a click and then the key, and a key followed by a
+// click is the key and then the press, as if they had come one at a time in that order.
+//
+// Nothing spins: when the next poll's answer could only change with new input (a wait pass
+// found nothing, or a held button did not move), that poll waits for the backend instead. The
+// stream is bounded: the backend reads no more than the room left (room()); keys that arrive
+// beyond it are dropped, as a full keyboard buffer drops them, and mouse reports are always
+// kept, so that a release behind a flood of keys is still seen.
 class Console final : private InputSink {
  public:
+  // Events the stream holds before the backend stops reading.
+  static constexpr size_t kCapacity = 4096;
+
   explicit Console(Backend& backend);
 
   // Text attribute: colour 0..15 in the low nibble, background 0..7 in bits 4..6.
@@ -103,24 +139,37 @@ class Console final : private InputSink {
   [[noreturn]] void exit(int status, bool deliberate = false);
 
  private:
+  struct Event {
+    enum class Kind : uint8_t { kKey, kBreak, kMouse };
+    Kind kind;
+    uint8_t code;
+    MouseEvent mouse;
+  };
+
   void key_arrived(uint8_t code) override;
+  void break_arrived() override;
   void mouse_arrived(MouseEvent ev) override;
+  void break_now() override;
+  size_t room() const override;
 
   void write(uint8_t ch);
   void newline();
-  void gather(bool wait);
+  void gather();
+  void wait_for_input();
+  void push_key(Event ev);
+  std::optional<MouseEvent> take_report();
+  bool has_report() const;
   [[noreturn]] void interrupt();
 
   Backend& backend_;
   Display display_;
   uint8_t attr_ = 0x07;
 
-  std::deque<uint8_t> keys_;
-  std::deque<MouseEvent> pending_;  // mouse reports not yet taken by a poll
-  MouseEvent pointer_{0, 40, 12};   // the state the polls answer with
-  bool in_getch_ = false;           // reports then only move the pointer
-  bool polled_still_ = false;       // last poll took no report
-  bool idle_ = false;               // the next poll's answer cannot change without new input
+  std::deque<Event> stream_;         // arrived and not yet taken, in arrival order
+  MouseEvent pointer_{0, 40, 12};    // the state the polls answer with
+  bool polled_still_ = false;        // last poll took no report and found no button
+  bool idle_ = false;                // the next poll's answer cannot change without new input
+  bool waiting_for_report_ = false;  // a held button waits: read past a full stream of keys
 
   std::string out_, err_;
 };

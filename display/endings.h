@@ -20,4 +20,10 @@ void say_last_words();
 // has stopped reading. Async-signal-safe.
 void tell(const char* text, size_t size);
 
+// Writes to `fd` as far as it goes within `ms` milliseconds, never blocking in a write even when
+// `fd` is a blocking terminal that has stopped reading: each write is made non-blocking for its
+// own duration, and poll waits for room. Returns whether everything was written.
+// Async-signal-safe.
+bool write_within(int fd, const char* data, size_t size, int ms);
+
 }  // namespace traxelon

@@ -156,8 +156,10 @@ constexpr std::array<uint8_t, 128> make_alt() {
 }
 constexpr std::array<uint8_t, 128> kAltScan = make_alt();
 
-// Longest sequence kept while waiting for its end; a longer one is dropped as it arrives.
+// Longest control sequence taken; a longer one is dropped, as it arrives if need be.
 constexpr size_t kMaxHeld = 64;
+// Longest terminal string dropped as one; what follows a longer one is input again.
+constexpr size_t kMaxString = 4096;
 // The code a typed character gets when code page 437 has no glyph for it.
 constexpr uint8_t kNoGlyph = 0xFE;
 
@@ -210,22 +212,61 @@ void InputDecoder::feed(std::string_view bytes, InputSink& sink) {
 void InputDecoder::expire(InputSink& sink) {
   decode(sink, true);
   held_.clear();
-  skipping_ = false;
+  skipping_ = Skip::kNone;
+}
+
+// Inside a terminal string (OSC, DCS, APC, PM, SOS): everything up to BEL or ST (ESC \) is
+// dropped. An ESC that does not start ST ends the string and counts again, so a lost terminator
+// costs no more than the string; so does a string longer than kMaxString, whose rest is input.
+// Returns false when the input ran out inside the string.
+bool InputDecoder::skip_string(std::string_view in, size_t& i, bool at_end) {
+  while (i < in.size()) {
+    unsigned char ch = static_cast<unsigned char>(in[i]);
+    if (ch == 0x07) {
+      ++i;
+      skipping_ = Skip::kNone;
+      return true;
+    }
+    if (ch == 0x1B) {
+      if (i + 1 >= in.size() && !at_end) return false;  // ST or something new: not known yet
+      if (i + 1 < in.size() && in[i + 1] == '\\') i += 2;
+      skipping_ = Skip::kNone;
+      return true;
+    }
+    if (string_length_ == kMaxString) {
+      skipping_ = Skip::kNone;
+      return true;
+    }
+    ++i;
+    ++string_length_;
+  }
+  if (at_end) skipping_ = Skip::kNone;  // the Esc delay passed: no terminal sends it so slowly
+  return false;
+}
+
+// Inside a control sequence too long to hold: dropped up to its final byte; a byte that cannot
+// belong to it ends it and counts again.
+bool InputDecoder::skip_sequence(std::string_view in, size_t& i) {
+  while (i < in.size()) {
+    unsigned char ch = static_cast<unsigned char>(in[i]);
+    if (is_param(ch) || (skipping_ == Skip::kCsi && is_intermediate(ch))) {
+      ++i;
+      continue;
+    }
+    if (is_final(ch)) ++i;
+    skipping_ = Skip::kNone;
+    return true;
+  }
+  return false;
 }
 
 void InputDecoder::decode(InputSink& sink, bool at_end) {
   std::string_view in = held_;
   size_t i = 0;
-  while (skipping_ && i < in.size()) {
-    unsigned char ch = static_cast<unsigned char>(in[i]);
-    if (is_param(ch) || is_intermediate(ch)) {
-      ++i;
-    } else {
-      if (is_final(ch)) ++i;
-      skipping_ = false;
-    }
-  }
-  while (i < in.size()) {
+  for (;;) {
+    if (skipping_ == Skip::kString && !skip_string(in, i, at_end)) break;
+    if ((skipping_ == Skip::kCsi || skipping_ == Skip::kSs3) && !skip_sequence(in, i)) break;
+    if (i >= in.size()) break;
     size_t start = i;
     if (one(in, i, at_end, sink) == Step::kNeedMore) {
       i = start;
@@ -234,7 +275,9 @@ void InputDecoder::decode(InputSink& sink, bool at_end) {
   }
   held_.erase(0, i);
   if (held_.size() > kMaxHeld) {
-    skipping_ = held_.size() >= 2 && held_[1] == '[';
+    // Only a control sequence grows this long (anything else is complete within a few bytes),
+    // and one this long is dropped whole wherever the reads split it.
+    skipping_ = held_[1] == 'O' ? Skip::kSs3 : Skip::kCsi;
     held_.clear();
   }
 }
@@ -245,6 +288,8 @@ InputDecoder::Step InputDecoder::one(std::string_view in, size_t& i, bool at_end
   ++i;
   if (ch == 0x00) {
     extended(sink, 3);  // Ctrl+@ (Ctrl+Space): a code 0 alone would start an extended key
+  } else if (ch == 0x03) {
+    sink.break_arrived();  // Ctrl+C: the break key, known as such here and nowhere else
   } else if (ch == 0x7F) {
     sink.key_arrived(8);  // Backspace
   } else if (ch < 0x80) {
@@ -268,6 +313,17 @@ InputDecoder::Step InputDecoder::escape(std::string_view in, size_t& i, bool at_
   }
   unsigned char next = static_cast<unsigned char>(in[i + 1]);
   if (next == '[' || next == 'O') return control_sequence(in, i, at_end, sink);
+  if (next == ']' || next == 'P' || next == '_' || next == '^' || next == 'X') {
+    // OSC, DCS, APC, PM, SOS: a string from the terminal (a report, a reply), dropped whole.
+    // Only when nothing follows in time is it Alt with that key.
+    if (i + 2 >= in.size() && !at_end) return Step::kNeedMore;
+    if (i + 2 < in.size()) {
+      i += 2;
+      skipping_ = Skip::kString;
+      string_length_ = 0;
+      return Step::kDone;
+    }
+  }
   if (next == 0x1B) {
     sink.key_arrived(27);  // the second Esc starts afresh
     ++i;
@@ -294,7 +350,15 @@ InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i
   size_t j = begin;
   while (j < in.size() && is_param(static_cast<unsigned char>(in[j]))) ++j;
   const size_t params_end = j;
-  while (!ss3 && j < in.size() && is_intermediate(static_cast<unsigned char>(in[j]))) ++j;
+  // Intermediate bytes, and (malformed: a blank or a minus among the numbers) parameter bytes
+  // after them; such a sequence is consumed whole up to its final byte and dropped.
+  bool malformed = false;
+  while (!ss3 && j < in.size() &&
+         (is_intermediate(static_cast<unsigned char>(in[j])) ||
+          is_param(static_cast<unsigned char>(in[j])))) {
+    malformed = malformed || is_param(static_cast<unsigned char>(in[j]));
+    ++j;
+  }
   if (j >= in.size()) {
     if (!at_end) return Step::kNeedMore;
     if (j == begin) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);  // Alt+O, Alt+[
@@ -309,6 +373,10 @@ InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i
     } else {
       i = j;  // broken off: the byte that broke it counts again
     }
+    return Step::kDone;
+  }
+  if (malformed || j + 1 - i > kMaxHeld) {
+    i = j + 1;  // malformed, or longer than any report or key: dropped whole
     return Step::kDone;
   }
   const std::string_view params = in.substr(begin, params_end - begin);

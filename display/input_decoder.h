@@ -9,7 +9,10 @@
 //
 // The decoder is pure: bytes in, events out. A sequence cut off at the end of one batch waits
 // for the next; when none comes within kEscDelay the caller calls expire(), and a lone Esc is
-// the Esc key. Unknown sequences are dropped whole, broken ones up to the byte that breaks them.
+// the Esc key. Unknown and malformed control sequences are dropped whole, broken ones up to the
+// byte that breaks them, and terminal strings (OSC, DCS, APC, PM, SOS: reports and replies)
+// up to their BEL or ST, at most 4096 bytes. Ctrl+C comes out as the break key. However the
+// bytes are split into reads, the same events come out in the same order.
 #pragma once
 
 #include <chrono>
@@ -39,14 +42,21 @@ class InputDecoder {
   // Decodes `bytes`, handing every complete key and mouse report to `sink` in order.
   void feed(std::string_view bytes, InputSink& sink);
   // Whether a started sequence waits for more bytes.
-  bool pending() const { return !held_.empty() || skipping_; }
+  bool pending() const { return !held_.empty() || skipping_ != Skip::kNone; }
+  // The buttons held, as the reports decoded so far leave them.
+  uint16_t buttons() const { return buttons_; }
   // No more bytes came in time: the started sequence ends here.
   void expire(InputSink& sink);
 
  private:
   enum class Step { kDone, kNeedMore };
+  // What is being dropped across reads: a control sequence too long to hold (after ESC [ or
+  // ESC O), or a terminal string.
+  enum class Skip { kNone, kCsi, kSs3, kString };
 
   void decode(InputSink& sink, bool at_end);
+  bool skip_string(std::string_view in, size_t& i, bool at_end);
+  bool skip_sequence(std::string_view in, size_t& i);
   Step one(std::string_view in, size_t& i, bool at_end, InputSink& sink);
   Step escape(std::string_view in, size_t& i, bool at_end, InputSink& sink);
   Step control_sequence(std::string_view in, size_t& i, bool at_end, InputSink& sink);
@@ -56,9 +66,10 @@ class InputDecoder {
 
   bool utf8_;
   std::vector<KeyString> keys_;
-  std::string held_;       // bytes of a sequence not yet complete
-  bool skipping_ = false;  // inside an over-long control sequence: drop up to its end
-  uint16_t buttons_ = 0;   // the buttons held, as the last reports left them
+  std::string held_;  // bytes of a sequence not yet complete
+  Skip skipping_ = Skip::kNone;
+  size_t string_length_ = 0;  // bytes of the terminal string dropped so far
+  uint16_t buttons_ = 0;      // the buttons held, as the last reports left them
 };
 
 }  // namespace traxelon

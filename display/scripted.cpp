@@ -1,23 +1,78 @@
 #include "display/scripted.h"
 
+#include <algorithm>
+
 namespace traxelon {
+
+namespace {
+
+// Collects what the decoder makes of terminal bytes.
+class Decoded final : public InputSink {
+ public:
+  explicit Decoded(std::deque<std::variant<uint8_t, MouseEvent, BreakKey>>& out) : out_(out) {}
+  void key_arrived(uint8_t code) override { out_.push_back(code); }
+  void break_arrived() override { out_.push_back(BreakKey{}); }
+  void mouse_arrived(MouseEvent ev) override { out_.push_back(ev); }
+
+ private:
+  std::deque<std::variant<uint8_t, MouseEvent, BreakKey>>& out_;
+};
+
+}  // namespace
+
+void ScriptedBackend::take_batch() {
+  Batch batch = std::move(batches.front());
+  batches.pop_front();
+  Decoded decoded(arriving_);
+  for (Item& item : batch) {
+    if (auto* bytes = std::get_if<TerminalBytes>(&item)) {
+      decoder_.feed(bytes->bytes, decoded);
+      decoder_.expire(decoded);
+    } else if (auto* key = std::get_if<uint8_t>(&item)) {
+      arriving_.push_back(*key);
+    } else if (auto* ev = std::get_if<MouseEvent>(&item)) {
+      arriving_.push_back(*ev);
+    } else {
+      arriving_.push_back(BreakKey{});
+    }
+  }
+}
+
+// Hands over as much of the arriving batch as the sink has room for; whether anything went.
+bool ScriptedBackend::deliver(InputSink& sink) {
+  bool any = false;
+  while (!arriving_.empty() && sink.room() > 0) {
+    Event ev = arriving_.front();
+    arriving_.pop_front();
+    any = true;
+    if (const auto* key = std::get_if<uint8_t>(&ev))
+      sink.key_arrived(*key);
+    else if (const auto* mouse = std::get_if<MouseEvent>(&ev))
+      sink.mouse_arrived(*mouse);
+    else
+      sink.break_arrived();
+  }
+  if (any) {
+    size_t room = sink.room();
+    if (room <= Console::kCapacity) most_queued = std::max(most_queued, Console::kCapacity - room);
+  }
+  return any;
+}
 
 void ScriptedBackend::collect(InputSink& sink, bool wait, const Display& display) {
   if (!wait) {
+    if (deliver(sink)) return;  // the rest of a batch that did not fit at once
     if (++reads_since_wait_ > spin_limit) throw ScriptSpin{};
     return;
   }
   reads_since_wait_ = 0;
-  frames.push_back(display);
-  if (batches.empty()) throw ScriptEnded{};
-  Batch batch = std::move(batches.front());
-  batches.pop_front();
-  for (const Item& item : batch) {
-    if (const auto* key = std::get_if<uint8_t>(&item))
-      sink.key_arrived(*key);
-    else
-      sink.mouse_arrived(std::get<MouseEvent>(item));
-  }
+  if (deliver(sink)) return;
+  // A batch that decodes to nothing (a terminal string alone) is waited through.
+  do {
+    frames.push_back(display);
+    if (batches.empty()) throw ScriptEnded{};
+    take_batch();
+  } while (!deliver(sink));
 }
 
 void ScriptedBackend::end(const std::string& o, const std::string& e) {

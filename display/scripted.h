@@ -1,7 +1,9 @@
 // A backend that plays a script instead of a terminal, so the real editor loop runs headless.
 // The script is a list of batches; each time the editor would wait for input, the next batch
-// arrives as one read would bring it. When the editor waits and the script is used up, the run
-// stops with ScriptEnded.
+// arrives as one read would bring it. A batch larger than the room the console has left
+// arrives in parts, the rest as soon as the console asks again, as a terminal's buffer would
+// hold it back. When the editor waits and the script is used up, the run stops with
+// ScriptEnded.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "display/console.h"
+#include "display/input_decoder.h"
 
 namespace traxelon {
 
@@ -18,9 +21,17 @@ struct ScriptEnded {};
 // The editor asked for input this many times without ever waiting: it would spin.
 struct ScriptSpin {};
 
+// Ctrl+C as the terminal sends it: the break key.
+struct BreakKey {};
+// Bytes as a terminal sends them, decoded by the real input decoder (UTF-8); the Esc delay is
+// taken to pass at the end of the batch.
+struct TerminalBytes {
+  std::string bytes;
+};
+
 class ScriptedBackend final : public Backend {
  public:
-  using Item = std::variant<uint8_t, MouseEvent>;
+  using Item = std::variant<uint8_t, MouseEvent, BreakKey, TerminalBytes>;
   using Batch = std::vector<Item>;
 
   bool present = true;          // what mouse function 0 finds
@@ -30,6 +41,7 @@ class ScriptedBackend final : public Backend {
   bool ended = false;
   std::string out, err;      // what went to each stream at the end
   long spin_limit = 100000;  // reads without a wait before ScriptSpin
+  size_t most_queued = 0;    // the most events the console held after a delivery
 
   bool mouse_present() override { return present; }
   void collect(InputSink& sink, bool wait, const Display& display) override;
@@ -37,6 +49,14 @@ class ScriptedBackend final : public Backend {
   void end(const std::string& o, const std::string& e) override;
 
  private:
+  // A decoded event: a key code, the break key, or a mouse report.
+  using Event = std::variant<uint8_t, MouseEvent, BreakKey>;
+
+  void take_batch();
+  bool deliver(InputSink& sink);
+
+  std::deque<Event> arriving_;  // the rest of the batch that is arriving
+  InputDecoder decoder_;
   long reads_since_wait_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,14 +41,27 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
 constexpr std::string_view kMouseOff = "\x1b[?1003l\x1b[?1006l";
 
+// Time limits for the ways out, so that a terminal that has stopped reading (a frozen
+// connection, flow control) never keeps the editor from ending: a signal that arrives while
+// ncurses sends waits at most kDeferralMs for it, the bytes that give the terminal back get
+// kLeaveMs, and with a button down the release report gets kReleaseMs to arrive.
+constexpr long kDeferralMs = 800;
+constexpr int kLeaveMs = 400;
+constexpr int kReleaseMs = 100;
+constexpr int kMessageMs = 300;
+
 // What the signal handlers share with the rest: plain data they may read and write.
 struct Shared {
   volatile sig_atomic_t taken = 0;    // the terminal is in the editor's modes
   volatile sig_atomic_t resume = 0;   // given back for a stop: take it again on SIGCONT
   volatile sig_atomic_t writing = 0;  // ncurses is sending: a signal waits for it to finish
   volatile sig_atomic_t deferred_end = 0, deferred_stop = 0, deferred_cont = 0;
+  volatile sig_atomic_t timer_armed = 0;
+  volatile sig_atomic_t button_down = 0;  // the last mouse report decoded left a button down
   int in = 0, out = 1;
   int wake = -1;  // write end of the pipe that wakes the wait
+  bool have_timer = false;
+  timer_t timer{};  // ends a deferral that has waited too long
   termios shell{}, editor{};
   char leave[512] = {};  // bytes that give the terminal back
   volatile sig_atomic_t leave_len = 0;
@@ -57,19 +71,21 @@ struct Shared {
 };
 Shared g;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals that end a program unless caught, apart from the crashes below and the real-time
+// signals (all of which end it too): each gives the terminal back first.
+constexpr int kEndSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                               SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Ignored, so that the write fails with an error its caller reports (a full pipe, a file over
+// the size limit) instead of ending the editor.
+constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 // Everything below down to the handlers is async-signal-safe.
 
-void write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
+long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
 void wake(char why) {
@@ -84,18 +100,60 @@ bool hung_up() {
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// Waits until the terminal has taken what was written to it, at most until `deadline`.
+void drain_until(long deadline) {
+  for (;;) {
+    int queued = 0;
+    if (ioctl(g.out, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
+    long left = deadline - now_ms();
+    if (left <= 0) return;
+    poll(nullptr, 0, static_cast<int>(std::min(left, 5L)));
+  }
+}
+
+// With the mouse modes just switched off, a button that is down may still send its release
+// (it was on its way): waits a little for it, so that it is discarded with the rest of the
+// input instead of reaching the shell as text.
+void await_release() {
+  long deadline = now_ms() + kReleaseMs;
+  for (;;) {
+    long left = deadline - now_ms();
+    if (left <= 0) return;
+    pollfd p{g.in, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLIN)) return;
+    char bytes[256];
+    ssize_t n = read(g.in, bytes, sizeof bytes);
+    if (n <= 0) return;
+    for (ssize_t k = 0; k < n; ++k)
+      if (bytes[k] == 'm') return;  // the end of an SGR release report
+  }
+}
+
 void give_back() {
   if (!g.taken) return;
   g.taken = 0;
   if (hung_up()) return;
-  write_all(g.out, g.leave, static_cast<size_t>(g.leave_len));
-  tcsetattr(g.in, TCSADRAIN, &g.shell);
+  long deadline = now_ms() + kLeaveMs;
+  const char* leave = g.leave;
+  size_t size = static_cast<size_t>(g.leave_len);
+  if (g.button_down) {
+    size_t off = std::min(size, kMouseOff.size());  // the leave bytes start with it
+    write_within(g.out, leave, off, kLeaveMs);
+    drain_until(deadline);
+    await_release();
+    leave += off;
+    size -= off;
+  }
+  write_within(g.out, leave, size, static_cast<int>(std::max(0L, deadline - now_ms())));
+  drain_until(deadline);
+  // TCSANOW: the bytes above are on their way already, and a drain could wait for ever.
+  tcsetattr(g.in, TCSANOW, &g.shell);
   tcflush(g.in, TCIFLUSH);  // mouse reports not read yet would reach the shell as text
 }
 
 void take_again() {
-  tcsetattr(g.in, TCSADRAIN, &g.editor);
-  write_all(g.out, g.enter, static_cast<size_t>(g.enter_len));
+  tcsetattr(g.in, TCSANOW, &g.editor);
+  write_within(g.out, g.enter, static_cast<size_t>(g.enter_len), kLeaveMs);
   g.taken = 1;
   wake('R');
 }
@@ -145,20 +203,56 @@ void continued() {
   }
 }
 
-void on_end(int sig) {
-  if (g.writing) {
-    g.deferred_end = sig;
-    return;
+// A signal that must wait for ncurses to finish its output waits kDeferralMs at most.
+void arm_deferral() {
+  if (!g.have_timer || g.timer_armed) return;
+  g.timer_armed = 1;
+  itimerspec when{};
+  when.it_value.tv_sec = kDeferralMs / 1000;
+  when.it_value.tv_nsec = (kDeferralMs % 1000) * 1000000L;
+  timer_settime(g.timer, 0, &when, nullptr);
+}
+
+void disarm_deferral() {
+  if (!g.timer_armed) return;
+  itimerspec never{};
+  timer_settime(g.timer, 0, &never, nullptr);
+  g.timer_armed = 0;
+}
+
+// The deferral has waited long enough and ncurses is still sending (to a terminal that takes
+// nothing): the ending, or the stop, goes ahead now.
+void deferral_expired() {
+  g.timer_armed = 0;
+  if (!g.writing) return;  // it finished meanwhile and acts on what waited itself
+  if (int sig = g.deferred_end) end_by(sig);
+  if (g.deferred_stop) {
+    g.deferred_stop = 0;
+    stop_now();
   }
-  end_by(sig);
+}
+
+void on_end(int sig, siginfo_t* info, void*) {
+  int saved = errno;
+  if (info != nullptr && info->si_code == SI_TIMER) {
+    deferral_expired();
+  } else if (g.writing) {
+    g.deferred_end = sig;
+    arm_deferral();
+  } else {
+    end_by(sig);
+  }
+  errno = saved;
 }
 
 void on_stop(int) {
   int saved = errno;
-  if (g.writing)
+  if (g.writing) {
     g.deferred_stop = 1;
-  else
+    arm_deferral();
+  } else {
     stop_now();
+  }
   errno = saved;
 }
 
@@ -188,8 +282,8 @@ void on_crash(int sig, siginfo_t* info, void*) {
   sigaction(sig, &g.crash_previous[sig], nullptr);
 }
 
-// Marks ncurses output in progress; signals that arrive meanwhile act when it is done, so the
-// bytes that give the terminal back never land inside an escape sequence.
+// Marks output in progress; signals that arrive meanwhile act when it is done (or after
+// kDeferralMs), so the bytes that give the terminal back never land inside an escape sequence.
 class Writing {
  public:
   Writing() {
@@ -200,6 +294,7 @@ class Writing {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     g.writing = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    disarm_deferral();
     if (int sig = g.deferred_end) end_by(sig);
     if (g.deferred_stop) {
       g.deferred_stop = 0;
@@ -214,15 +309,30 @@ class Writing {
   Writing& operator=(const Writing&) = delete;
 };
 
-// Handlers run with the other terminal signals held back, except that a stop lets SIGCONT in:
-// its handler takes the terminal again while the stop's handler is still running.
+// The signals a handler runs with held back: the other terminal signals and every ending,
+// except that a stop lets SIGCONT in: its handler takes the terminal again while the stop's
+// handler is still running.
+void handler_mask(int sig, sigset_t& mask) {
+  sigemptyset(&mask);
+  for (int other : {SIGTSTP, SIGCONT, SIGWINCH})
+    if (!(sig == SIGTSTP && other == SIGCONT)) sigaddset(&mask, other);
+  for (int other : kEndSignals) sigaddset(&mask, other);
+  for (int other = SIGRTMIN; other <= SIGRTMAX; ++other) sigaddset(&mask, other);
+}
+
 void install(int sig, void (*handler)(int)) {
   struct sigaction sa = {};
   sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  for (int other : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH})
-    if (!(sig == SIGTSTP && other == SIGCONT)) sigaddset(&sa.sa_mask, other);
+  handler_mask(sig, sa.sa_mask);
   sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+void install_end(int sig) {
+  struct sigaction sa = {};
+  sa.sa_sigaction = on_end;
+  handler_mask(sig, sa.sa_mask);
+  sa.sa_flags = SA_RESTART | SA_SIGINFO;
   sigaction(sig, &sa, nullptr);
 }
 
@@ -274,7 +384,10 @@ class TerminalBackend final : public Backend {
   // Gives the terminal back (once).
   void release();
 
-  bool mouse_present() override { return mouse_; }
+  bool mouse_present() override {
+    asked_mouse_ = true;
+    return mouse_;
+  }
   void collect(InputSink& sink, bool wait, const Display& display) override;
   void bell() override;
   void end(const std::string& out, const std::string& err) override;
@@ -288,11 +401,29 @@ class TerminalBackend final : public Backend {
       ++items;
       sink_.key_arrived(code);
     }
+    void break_arrived() override {
+      ++items;
+      sink_.break_arrived();
+    }
     void mouse_arrived(MouseEvent ev) override {
       ++items;
       sink_.mouse_arrived(ev);
     }
+    void break_now() override { sink_.break_now(); }
+    size_t room() const override { return sink_.room(); }
     int items = 0;
+
+   private:
+    InputSink& sink_;
+  };
+
+  // While the notice shows: the break key ends the editor at once, everything else is dropped.
+  class WhileSmall final : public InputSink {
+   public:
+    explicit WhileSmall(InputSink& sink) : sink_(sink) {}
+    void key_arrived(uint8_t) override {}
+    void break_arrived() override { sink_.break_now(); }
+    void mouse_arrived(MouseEvent) override {}
 
    private:
     InputSink& sink_;
@@ -305,22 +436,27 @@ class TerminalBackend final : public Backend {
   void read_input(InputSink& sink);
   void expire_if_due(InputSink& sink);
   void paint(const Display& display);
+  void show(const Display& display);
   bool looks_same(uint16_t a, uint16_t b) const;
   void row_to_show(const Display& display, int row, std::array<uint16_t, kColumns>& out) const;
   void notice();
   short pair(int fg, int bg);
+  void send(std::string_view bytes);
   [[noreturn]] void hang_up();
 
   std::string term_;
   bool utf8_ = false;
   bool mouse_ = false;
+  bool asked_mouse_ = false;
   bool screenless_ = false;  // a terminal type that cannot address the cursor
   std::optional<InputDecoder> decoder_;
   Clock::time_point expire_at_{};
+  Clock::time_point painted_at_{};
 
   SCREEN* screen_ = nullptr;
   bool taken_ = false;
   bool small_ = false;
+  int rows_ = 0, columns_ = 0;  // the terminal's own size, which the curses screen may not reach
   int colours_ = 0;
   std::array<short, 17 * 17> pairs_{};  // colour pair per (fg + 1, bg + 1), 0 = none yet
   short next_pair_ = 1;
@@ -328,6 +464,15 @@ class TerminalBackend final : public Backend {
   bool shown_valid_ = false;
   int wake_[2] = {-1, -1};
 };
+
+// The curses screen never grows beyond this; a larger terminal shows the page at the top left
+// all the same, and the screen's memory stays small whatever size the terminal reports.
+constexpr int kMaxScreenRows = 200;
+constexpr int kMaxScreenColumns = 400;
+// While input keeps arriving the screen is brought up to date at least this often.
+constexpr auto kRepaintEvery = std::chrono::milliseconds(50);
+// Asks an xterm to make its window 80 x 25 (others ignore it).
+constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";
 
 std::string TerminalBackend::open() {
   if (!isatty(g.in) || !isatty(g.out))
@@ -349,16 +494,23 @@ std::string TerminalBackend::open() {
   return {};
 }
 
+// Our own bytes to the terminal, marked as output in progress like ncurses' own.
+void TerminalBackend::send(std::string_view bytes) {
+  Writing writing;
+  write_within(g.out, bytes.data(), bytes.size(), kLeaveMs);
+}
+
 void TerminalBackend::take() {
   bool keep_ignored[NSIG] = {};
   for (int sig : kEndSignals) keep_ignored[sig] = ignored(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) keep_ignored[sig] = ignored(sig);
   keep_ignored[SIGTSTP] = ignored(SIGTSTP);
 
   tcgetattr(g.in, &g.shell);
   screen_ = newterm(term_.c_str(), stdout, stdin);
   if (screen_ == nullptr) {
     std::string problem = "traxelon: cannot use the terminal \"" + printable(term_) + "\"\n";
-    write_all(2, problem.data(), problem.size());
+    tell(problem.data(), problem.size());
     throw ProcessEnd{1, 0};
   }
   set_term(screen_);
@@ -378,8 +530,15 @@ void TerminalBackend::take() {
   tcgetattr(g.in, &g.editor);
 
   if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) == 0) g.wake = wake_[1];
+  sigevent timer_event = {};
+  timer_event.sigev_notify = SIGEV_SIGNAL;
+  timer_event.sigev_signo = SIGRTMAX;  // its handler tells the timer from a sent SIGRTMAX
+  g.have_timer = timer_create(CLOCK_MONOTONIC, &timer_event, &g.timer) == 0;
   for (int sig : kEndSignals)
-    if (!keep_ignored[sig]) install(sig, on_end);
+    if (!keep_ignored[sig]) install_end(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (!keep_ignored[sig] || sig == SIGRTMAX) install_end(sig);
+  for (int sig : kIgnoredSignals) signal(sig, SIG_IGN);
   if (!keep_ignored[SIGTSTP]) install(SIGTSTP, on_stop);
   install(SIGCONT, on_continue);
   install(SIGWINCH, on_resize);
@@ -391,23 +550,25 @@ void TerminalBackend::take() {
     sigaction(sig, &sa, &g.crash_previous[sig]);
   }
 
-  write_all(g.out, kMouseOn.data(), kMouseOn.size());
+  send(kMouseOn);
   taken_ = true;
   g.taken = 1;
   resized();
+  if (small_) send(kResizeRequest);  // once, at start
 }
 
 // The bytes the signal handlers send: leaving restores what ncurses' endwin would, entering
-// what newterm and the mouse request did.
+// what newterm and the mouse request did. Leaving starts with the mouse modes off.
 void TerminalBackend::sequences() {
   std::string leave(kMouseOff);
+  leave += capability("op");
   leave += capability("sgr0");
   leave += capability("cnorm");
   std::string rmcup = capability("rmcup");
   if (!rmcup.empty()) {
     leave += rmcup;
   } else if (std::string cup = capability("cup"); !cup.empty()) {
-    leave += tiparm(cup.c_str(), LINES - 1, 0);
+    leave += tiparm(cup.c_str(), std::min(LINES, rows_) - 1, 0);
   }
   store(g.leave, sizeof g.leave, g.leave_len, leave);
   std::string enter = capability("smcup") + capability("cnorm") + std::string(kMouseOn);
@@ -416,9 +577,19 @@ void TerminalBackend::sequences() {
 
 void TerminalBackend::resized() {
   winsize ws = {};
-  if (ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-    resize_term(ws.ws_row, ws.ws_col);
-  small_ = LINES < kRows || COLS < kColumns;
+  if (ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    columns_ = ws.ws_col;
+  } else if (rows_ == 0) {
+    rows_ = LINES;
+    columns_ = COLS;
+  }
+  int rows = std::min(rows_, kMaxScreenRows), columns = std::min(columns_, kMaxScreenColumns);
+  if (rows != LINES || columns != COLS) {
+    // Should even this fail, the page's own size is enough to draw it.
+    if (resize_term(rows, columns) != OK) resize_term(kRows, kColumns);
+  }
+  small_ = rows_ < kRows || columns_ < kColumns;
   werase(stdscr);
   clearok(curscr, TRUE);
   shown_valid_ = false;
@@ -436,11 +607,19 @@ void TerminalBackend::woken() {
   if (resize) resized();
 }
 
+// Reads no more than the sink has room for (each byte makes at most two events); the rest
+// waits in the terminal's buffer. While the notice shows, only the break key counts.
 void TerminalBackend::read_input(InputSink& sink) {
+  size_t room = sink.room();
+  if (room < 2 * 64 + 2) return;
   char buffer[4096];
-  ssize_t n = read(g.in, buffer, sizeof buffer);
+  size_t want = std::min(sizeof buffer, (room - 2 * 64) / 2);
+  ssize_t n = read(g.in, buffer, want);
   if (n > 0) {
-    decoder_->feed(std::string_view(buffer, static_cast<size_t>(n)), sink);
+    WhileSmall dropped(sink);
+    InputSink& to = small_ ? static_cast<InputSink&>(dropped) : sink;
+    decoder_->feed(std::string_view(buffer, static_cast<size_t>(n)), to);
+    g.button_down = decoder_->buttons() != 0;
     if (decoder_->pending()) expire_at_ = Clock::now() + InputDecoder::kEscDelay;
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
     hang_up();
@@ -448,7 +627,9 @@ void TerminalBackend::read_input(InputSink& sink) {
 }
 
 void TerminalBackend::expire_if_due(InputSink& sink) {
-  if (decoder_->pending() && Clock::now() >= expire_at_) decoder_->expire(sink);
+  if (!decoder_->pending() || Clock::now() < expire_at_) return;
+  WhileSmall dropped(sink);
+  decoder_->expire(small_ ? static_cast<InputSink&>(dropped) : sink);
 }
 
 void TerminalBackend::hang_up() {
@@ -465,7 +646,8 @@ void TerminalBackend::collect(InputSink& sink, bool wait, const Display& display
   Counting counted(sink);
   if (!wait) {
     woken();
-    if (small_) return;  // input waits until the terminal is large enough
+    // Input that keeps the editor from waiting still shows as it goes.
+    if (Clock::now() - painted_at_ >= kRepaintEvery) paint(display);
     pollfd p{g.in, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) {
       if (p.revents & POLLIN)
@@ -480,18 +662,18 @@ void TerminalBackend::collect(InputSink& sink, bool wait, const Display& display
     woken();
     paint(display);
     int timeout = -1;
-    if (!small_ && decoder_->pending()) {
+    if (decoder_->pending()) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(expire_at_ - Clock::now());
       timeout = static_cast<int>(std::max<long>(0, left.count()));
     }
-    pollfd fds[2] = {{g.in, static_cast<short>(small_ ? 0 : POLLIN), 0}, {wake_[0], POLLIN, 0}};
+    pollfd fds[2] = {{g.in, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     int ready = poll(fds, 2, timeout);
     if (ready < 0 && errno != EINTR) hang_up();
-    if (ready > 0 && (fds[0].revents & POLLIN) && !small_)
+    if (ready > 0 && (fds[0].revents & POLLIN))
       read_input(counted);
     else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
       hang_up();
-    if (!small_) expire_if_due(counted);
+    expire_if_due(counted);
     if (counted.items > 0) return;
   }
 }
@@ -558,11 +740,62 @@ void TerminalBackend::row_to_show(const Display& display, int row,
   }
 }
 
+// The page, or the notice while the terminal is too small for it.
 void TerminalBackend::paint(const Display& display) {
-  if (small_) {
+  painted_at_ = Clock::now();
+  if (small_)
     notice();
-    return;
+  else
+    show(display);
+}
+
+void TerminalBackend::notice() {
+  std::string lines[] = {
+      "traxelon needs a terminal of at least 80 x 25",
+      "(this one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ").",
+      "Make the window larger, or press Ctrl+C to end traxelon.",
+  };
+  werase(stdscr);
+  for (int row = 0; row < 3 && row < LINES; ++row) mvaddnstr(row, 0, lines[row].c_str(), COLS);
+  shown_valid_ = false;
+  Writing writing;
+  refresh();
+}
+
+void TerminalBackend::bell() {
+  if (!taken_) return;
+  Writing writing;
+  beep();
+}
+
+void TerminalBackend::release() {
+  if (!taken_) return;
+  taken_ = false;
+  {
+    // The same bytes as on every other way out, sent within their time limits; ncurses'
+    // endwin could wait for ever on a terminal that has stopped reading.
+    Writing writing;
+    if (!g.taken || hung_up()) g.taken = 0;  // gone: nothing more is written to it
+    give_back();
   }
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+void TerminalBackend::end(const std::string& out, const std::string& err) {
+  release();
+  write_within(1, out.data(), out.size(), kMessageMs);
+  write_within(2, err.data(), err.size(), kMessageMs);
+  if (asked_mouse_ && !mouse_) {
+    std::string hint = "traxelon: the terminal (TERM=" + printable(term_) +
+                       ") does not report the mouse; run traxelon in a terminal with xterm "
+                       "mouse support: xterm, tmux, GNU screen, VTE terminals (GNOME Terminal "
+                       "and others), kitty, ...\n";
+    write_within(2, hint.data(), hint.size(), kMessageMs);
+  }
+}
+
+void TerminalBackend::show(const Display& display) {
   std::array<uint16_t, kColumns> line;
   for (int row = 0; row < kRows; ++row) {
     const uint16_t* shown_row = &shown_[row * kColumns];
@@ -593,45 +826,6 @@ void TerminalBackend::paint(const Display& display) {
   move(display.cursor_row - 1, display.cursor_col - 1);
   Writing writing;
   refresh();
-}
-
-void TerminalBackend::notice() {
-  std::string need = "traxelon needs a terminal of at least 80 x 25";
-  std::string have = "(this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
-  werase(stdscr);
-  mvaddnstr(0, 0, need.c_str(), COLS);
-  if (LINES > 1) mvaddnstr(1, 0, have.c_str(), COLS);
-  shown_valid_ = false;
-  Writing writing;
-  refresh();
-}
-
-void TerminalBackend::bell() {
-  if (!taken_) return;
-  Writing writing;
-  beep();
-}
-
-void TerminalBackend::release() {
-  if (!taken_) return;
-  taken_ = false;
-  bool gone = !g.taken || hung_up();
-  g.taken = 0;  // from here on a signal has nothing to give back
-  if (!gone) {
-    Writing writing;
-    write_all(g.out, kMouseOff.data(), kMouseOff.size());
-    endwin();
-    tcsetattr(g.in, TCSADRAIN, &g.shell);
-    tcflush(g.in, TCIFLUSH);  // mouse reports not read yet would reach the shell as text
-  }
-  delscreen(screen_);
-  screen_ = nullptr;
-}
-
-void TerminalBackend::end(const std::string& out, const std::string& err) {
-  release();
-  write_all(1, out.data(), out.size());
-  write_all(2, err.data(), err.size());
 }
 
 }  // namespace

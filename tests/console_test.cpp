@@ -135,6 +135,32 @@ TEST_F(ConsoleTest, ReportsPendingBeforeAGetchThatWaitsAreFoldedIntoThePointer) 
   EXPECT_EQ(poll(), Poll(0, 3, 3));
 }
 
+TEST_F(ConsoleTest, OneStreamInArrivalOrder) {
+  const uint8_t a = 'a', b = 'b';
+  // getch folds the reports before its key, and leaves those after it to the polls.
+  backend.batches.push_back({MouseEvent{1, 3, 3}, MouseEvent{0, 4, 4}, a, MouseEvent{2, 5, 5}});
+  EXPECT_EQ(con.getch(), 'a');
+  EXPECT_EQ(poll(), Poll(2, 5, 5));
+  // A key first: the poll takes nothing and kbhit sees it; a report first: kbhit sees no key.
+  backend.batches.push_back({MouseEvent{0, 6, 6}, b, MouseEvent{0, 7, 7}});
+  EXPECT_EQ(poll(), Poll(2, 5, 5));
+  EXPECT_EQ(poll(), Poll(0, 6, 6));  // waits, then takes the report before the key
+  EXPECT_EQ(con.kbhit(), 1);
+  EXPECT_EQ(poll(), Poll(0, 6, 6));
+  EXPECT_EQ(con.getch(), 'b');
+  EXPECT_EQ(poll(), Poll(0, 7, 7));
+  // While a button is held, a poll takes the next report past the keys, which wait.
+  backend.batches.push_back({MouseEvent{1, 8, 8}, a, b, MouseEvent{0, 8, 8}});
+  EXPECT_EQ(con.kbhit(), 0);
+  EXPECT_EQ(poll(), Poll(0, 7, 7));  // a wait pass that finds nothing, then the wait
+  EXPECT_EQ(con.kbhit(), 0);
+  EXPECT_EQ(poll(), Poll(1, 8, 8));
+  EXPECT_EQ(poll(), Poll(0, 8, 8));
+  EXPECT_EQ(con.kbhit(), 1);
+  EXPECT_EQ(con.getch(), 'a');
+  EXPECT_EQ(con.getch(), 'b');
+}
+
 TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
   backend.batches.push_back({static_cast<uint8_t>(0), static_cast<uint8_t>(72)});
   EXPECT_EQ(con.getch(), 0);
@@ -143,10 +169,10 @@ TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
 }
 
 TEST_F(ConsoleTest, KbhitSeeingTheBreakKeyEndsTheProcess) {
-  backend.batches.push_back({static_cast<uint8_t>(3)});
+  backend.batches.push_back({BreakKey{}});
   con.out("kept\n");
   EXPECT_EQ(con.getch(), 3);  // getch delivers it as a key
-  backend.batches.push_back({static_cast<uint8_t>(3)});
+  backend.batches.push_back({BreakKey{}});
   poll();
   con.kbhit();
   poll();

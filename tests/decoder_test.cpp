@@ -13,11 +13,16 @@ namespace {
 class Record final : public InputSink {
  public:
   void key_arrived(uint8_t code) override { add(std::to_string(code)); }
+  void break_arrived() override {
+    add("3");
+    ++breaks;
+  }
   void mouse_arrived(MouseEvent ev) override {
     add("m(" + std::to_string(ev.buttons) + "," + std::to_string(ev.col) + "," +
         std::to_string(ev.row) + ")");
   }
   std::string text;
+  int breaks = 0;
 
  private:
   void add(const std::string& item) { text += (text.empty() ? "" : " ") + item; }
@@ -201,6 +206,70 @@ TEST(Decoder, UnknownTruncatedAndGarbageAreSkippedWithoutLosingWhatFollows) {
   decoder.expire(out);
   decoder.feed("A", out);
   EXPECT_EQ(out.text, "65");
+}
+
+TEST(Decoder, OnlyTheCtrlCByteIsTheBreakKey) {
+  struct Case {
+    const char* what;
+    std::string_view bytes;
+    int breaks;
+  } cases[] = {
+      {"Ctrl+C", "\x03", 1},
+      {"Ctrl+Space: 0 and 3, no break key", "\0"sv, 0},
+      {"Alt+Ctrl+C: Esc, then the break key", "\x1b\x03", 1},
+      {"Ctrl+C inside a terminal string is part of it", "\x1b]x\x03y\x07", 0},
+  };
+  for (const Case& c : cases) {
+    Record out;
+    InputDecoder decoder;
+    decoder.feed(c.bytes, out);
+    decoder.expire(out);
+    EXPECT_EQ(out.breaks, c.breaks) << c.what;
+  }
+}
+
+TEST(Decoder, TerminalStringsAreDroppedWhole) {
+  check({
+      {"OSC to BEL",
+       {"a\x1b]0;title\x07"
+        "b"},
+       "97 98"},
+      {"OSC to ST", {"a\x1b]11;rgb:ffff/0000/0000\x1b\\b"}, "97 98"},
+      {"DCS, APC, PM, SOS", {"\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\\x1b^p\x07\x1bXs\x07z"}, "122"},
+      {"split over reads, the terminator too", {"a\x1b", "]0;ti", "tle\x1b", "\\b"}, "97 98"},
+      {"an ESC that is no ST ends the string and counts again", {"\x1b]x\x1b[Aq"}, "0 72 113"},
+      {"a lost terminator costs only the string", {"\x1b]title", "\x1b[B"}, "0 80"},
+      {"Alt+] when nothing follows in time", {"\x1b]"}, "0 27"},
+      {"Alt+P, Alt+_ when nothing follows in time", {"\x1bP"}, "0 25"},
+  });
+  // The Esc delay ends a string that never ends: what comes later is input again.
+  InputDecoder decoder;
+  Record out;
+  decoder.feed("\x1b]unterminated", out);
+  EXPECT_TRUE(decoder.pending());
+  decoder.expire(out);
+  decoder.feed("ok", out);
+  EXPECT_EQ(out.text, "111 107");
+  // A string longer than 4096 bytes: the rest is input.
+  std::string huge = "\x1b]" + std::string(4096, 'x') + "yz";
+  EXPECT_EQ(decode({huge}), "121 122");
+}
+
+TEST(Decoder, MalformedAndOverLongSequencesAreDroppedWholeWhereverTheReadsSplitThem) {
+  check({
+      {"SGR report with a negative number", {"\x1b[<0;-5;3Mz"}, "122"},
+      {"SGR report with a blank inside", {"\x1b[<0; 5;3Mz"}, "122"},
+      {"parameters after an intermediate byte", {"\x1b[1 2;3Az"}, "122"},
+      {"malformed, split", {"\x1b[<0;", " 5;", "3Mz"}, "122"},
+  });
+  // Sixty parameter bytes are a key; seventy are too many, in one read or in many.
+  std::string key = "\x1b[" + std::string(58, '0') + "1A";
+  std::string too_long = "\x1b[" + std::string(68, '0') + "1A";
+  EXPECT_EQ(decode({key, "q"}), "0 72 113");
+  EXPECT_EQ(decode({too_long + "q"}), "113");
+  EXPECT_EQ(decode({too_long.substr(0, 40), too_long.substr(40), "q"}), "113");
+  std::string ss3 = "\x1bO" + std::string(70, '5') + "A";
+  EXPECT_EQ(decode({ss3 + "q"}), decode({ss3.substr(0, 30), ss3.substr(30), "q"}));
 }
 
 TEST(Decoder, TerminalKeyStringsComeFirst) {

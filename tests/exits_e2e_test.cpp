@@ -45,6 +45,8 @@ const Ending kEndings[] = {
     {"SIGHUP", nothing, [](Tmux& t) { t.signal(SIGHUP); }, -1, SIGHUP, {}, ""},
     {"SIGINT", nothing, [](Tmux& t) { t.signal(SIGINT); }, -1, SIGINT, {}, ""},
     {"SIGSEGV", nothing, [](Tmux& t) { t.signal(SIGSEGV); }, -1, SIGSEGV, {}, ""},
+    {"SIGUSR1", nothing, [](Tmux& t) { t.signal(SIGUSR1); }, -1, SIGUSR1, {}, ""},
+    {"SIGALRM", nothing, [](Tmux& t) { t.signal(SIGALRM); }, -1, SIGALRM, {}, ""},
 };
 
 class Exits : public ::testing::TestWithParam<Ending> {};

@@ -27,6 +27,14 @@ inline ScriptedBackend::Item Mouse(int buttons, int col, int row) {
   return MouseEvent{static_cast<uint16_t>(buttons), static_cast<int16_t>(col),
                     static_cast<int16_t>(row)};
 }
+// Ctrl+C as the terminal sends it: the break key.
+inline ScriptedBackend::Item Break() {
+  return BreakKey{};
+}
+// Bytes from the terminal, through the real input decoder.
+inline ScriptedBackend::Item Bytes(std::string_view bytes) {
+  return TerminalBytes{std::string(bytes)};
+}
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 
@@ -44,6 +52,10 @@ class Session {
   }
   // An extended key: 0 and its scan code, in one read.
   Session& ext(int scan) { return at_once({Key(0), Key(scan)}); }
+  // Ctrl+C: the break key.
+  Session& ctrl_c() { return at_once({Break()}); }
+  // Bytes as the terminal sends them, in one read.
+  Session& bytes(std::string_view text) { return at_once({Bytes(text)}); }
 
   Session& mouse(int buttons, int col, int row) {
     buttons_ = buttons;

@@ -173,6 +173,174 @@ TEST_F(TerminalE2e, BreakKeyAndSignalsEndTheEditorAndGiveTheTerminalBack) {
   }
 }
 
+// The editor under a shell that records the terminal settings before and after it and how it
+// ended ("ended STATUS"), then stays.
+TmuxOptions recorded(int height = 25) {
+  return {.command = {"sh", "-c",
+                      "stty -g > before; \"$0\"; echo \"ended $?\"; stty -g > after; "
+                      "exec sleep 60",
+                      TRAXELON_BINARY},
+          .height = height};
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The state of a process: 'R', 'S', 'T', 'Z', ..., or 0 when it is gone.
+char process_state(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+}
+
+TEST_F(TerminalE2e, AClickAndKeysInOneReadTypeAtTheClickedCell) {
+  auto t = start();
+  ASSERT_TRUE(t->ready());
+  t->send(Tmux::sgr(0, 10, 5, false) + Tmux::sgr(0, 10, 5, true) + "abc");
+  ASSERT_TRUE(t->wait_until([&] { return t->capture().text(10, 5, 3) == "abc"; }));
+  EXPECT_EQ(t->cursor(), std::make_pair(13, 5));
+}
+
+TEST_F(TerminalE2e, EveryEndingSignalGivesTheTerminalBackExactly) {
+  const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU,  SIGVTALRM,    SIGPROF,
+                         SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  for (int sig : signals) {
+    SCOPED_TRACE(sig);
+    auto t = start(recorded());
+    ASSERT_TRUE(t->ready());
+    int editor = -1;
+    ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+    kill(editor, sig);
+    ASSERT_TRUE(t->wait_for_anywhere("ended " + std::to_string(128 + sig)));
+    ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
+    expect_given_back(*t);
+    EXPECT_EQ(file_text(dir_ + "/before"), file_text(dir_ + "/after"));
+  }
+}
+
+TEST_F(TerminalE2e, SigpipeFromOutsideIsIgnored) {
+  auto t = start(recorded());
+  ASSERT_TRUE(t->ready());
+  int editor = -1;
+  ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+  kill(editor, SIGPIPE);
+  t->click(10, 5);  // still running, and answering
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
+  t->click(kQuit, 0);
+  ASSERT_TRUE(t->wait_for_anywhere("ended 1"));
+  ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
+  expect_given_back(*t);
+  EXPECT_EQ(file_text(dir_ + "/before"), file_text(dir_ + "/after"));
+}
+
+TEST_F(TerminalE2e, SigtermWhileTheTerminalStopsReadingEndsWithinTwoSeconds) {
+  auto t = start();
+  ASSERT_TRUE(t->ready());
+  int editor = t->pid();
+  int server = t->number("#{pid}");
+  ASSERT_GT(editor, 0);
+  ASSERT_GT(server, 0);
+  // The tmux server stops reading the pane; every resize makes the editor send the whole
+  // screen again, until its write blocks on the full terminal.
+  kill(server, SIGSTOP);
+  struct Resume {
+    int pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{server};
+  auto blocked_in_write = [&] {
+    std::ifstream syscall("/proc/" + std::to_string(editor) + "/syscall");
+    std::string number;
+    syscall >> number;
+    return number == "1";  // write(2), on x86-64
+  };
+  int stable = 0;
+  for (int round = 0; round < 2000 && stable < 20; ++round) {
+    if (!blocked_in_write()) {
+      stable = 0;
+      kill(editor, SIGWINCH);
+    } else {
+      ++stable;
+    }
+    Tmux::wait_until([&] { return false; }, std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(stable, 20) << "the editor's output never stalled";
+  auto sent = Tmux::Clock::now();
+  kill(editor, SIGTERM);
+  EXPECT_TRUE(Tmux::wait_until(
+      [&] {
+        char st = process_state(editor);
+        return st == 0 || st == 'Z';
+      },
+      std::chrono::milliseconds(2000)));
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Tmux::Clock::now() - sent);
+  EXPECT_LT(took.count(), 2000);
+}
+
+TEST_F(TerminalE2e, HugeSizesAreSurvivedInLittleMemory) {
+  auto t = start();
+  ASSERT_TRUE(t->ready());
+  int editor = t->pid();
+  std::string tty = t->format("#{pane_tty}");
+  auto resident_kib = [&] {
+    std::ifstream status("/proc/" + std::to_string(editor) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1L;
+  };
+  for (const char* size : {"rows 65535 cols 65535", "rows 5000 cols 5000", "rows 1 cols 65535"}) {
+    SCOPED_TRACE(size);
+    // The size changes under the editor, which gets SIGWINCH.
+    ASSERT_EQ(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' " + size}).status, 0);
+    ASSERT_TRUE(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' size"}).out.size() > 0);
+    // Still alive and answering: a click moves the cursor.
+    t->click(10 + 1, 5);
+    ASSERT_TRUE(Tmux::wait_until([&] { return process_state(editor) == 'S'; }));
+    EXPECT_EQ(t->dead(), false);
+    EXPECT_LT(resident_kib(), 200 * 1024);
+  }
+  ASSERT_EQ(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' rows 25 cols 80"}).status,
+            0);
+  ASSERT_TRUE(t->wait_for_text(0, "Save Load Quit Help"));
+  t->click(kQuit, 0);
+  EXPECT_EQ(t->wait_exit(), 1);
+  expect_given_back(*t);
+}
+
+TEST_F(TerminalE2e, An80By24TerminalIsAskedToGrowAndCtrlCEndsTheEditor) {
+  auto t = start(recorded(24));
+  ASSERT_TRUE(t->wait_for_anywhere("press Ctrl+C to end traxelon"));
+  EXPECT_TRUE(t->capture().contains("(this one is 80 x 24)"));
+  t->send("abc");
+  t->click(10, 5);
+  t->send("\x03");
+  ASSERT_TRUE(t->wait_for_anywhere("ended 130"));
+  ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
+  expect_given_back(*t);
+  EXPECT_EQ(file_text(dir_ + "/before"), file_text(dir_ + "/after"));
+  EXPECT_FALSE(t->capture().contains("abc"));
+}
+
+TEST_F(TerminalE2e, QuitPressedAndReleasedLeavesNothingOnTheShellsLine) {
+  // cat echoes whatever reaches the terminal after the editor, as a shell's line would.
+  auto t = start({.command = {"sh", "-c", "\"$0\"; echo \"ended $?\"; exec cat", TRAXELON_BINARY}});
+  ASSERT_TRUE(t->ready());
+  t->press(kQuit, 0);
+  t->release(kQuit, 0);
+  ASSERT_TRUE(t->wait_for_anywhere("ended 1"));
+  t->send("z");  // cat's echo, once the line shows it, means everything before it has arrived
+  ASSERT_TRUE(t->wait_for_anywhere("z"));
+  std::string shown = t->scrollback();
+  EXPECT_EQ(shown.find(";1m"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("[<"), std::string::npos) << shown;
+}
+
 TEST_F(TerminalE2e, HangUpEndsTheEditor) {
   auto t = start();
   ASSERT_TRUE(t->ready());
@@ -196,6 +364,7 @@ TEST_F(TerminalE2e, TerminalsWithoutAMouseGetTheMessage) {
     auto t = start({.env = {std::string("TERM=") + term}});
     EXPECT_EQ(t->wait_exit(), 1);
     EXPECT_TRUE(t->wait_for_anywhere("Mouse not present"));
+    EXPECT_TRUE(t->wait_for_anywhere(std::string("(TERM=") + term + ") does not report the mouse"));
     EXPECT_EQ(t->format("#{mouse_any_flag}#{alternate_on}"), "00");
   }
 }
@@ -216,14 +385,19 @@ TEST_F(TerminalE2e, NoUsableTerminalIsOneLineOnStandardError) {
   EXPECT_TRUE(t->wait_for_anywhere("unknown terminal type \"no-such-terminal\""));
 }
 
-TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndInputWaitsUntilItIsLarger) {
+TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndDropsInputUntilItIsLarger) {
   auto t = start({.width = 70, .height = 20});
   ASSERT_TRUE(t->wait_for_anywhere("80 x 25"));
   EXPECT_TRUE(t->capture().contains("70 x 20"));
-  t->click(10, 5);  // waits with the rest of the input
+  EXPECT_TRUE(t->capture().contains("press Ctrl+C to end traxelon"));
+  t->click(10, 5);  // dropped, as is everything but Ctrl+C while the notice shows
+  t->send("abc");
   t->resize(80, 25);
   ASSERT_TRUE(t->ready());
   EXPECT_EQ(t->capture().row(0), kMenuBar);
+  EXPECT_EQ(t->cursor(), std::make_pair(40, 12));
+  EXPECT_FALSE(t->capture().contains("abc"));
+  t->click(10, 5);
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
 
   // Larger: the page stays at the top left; smaller again: the notice.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End to end in a real xterm under Xvfb: draws a resistor, a wire and a label with the real
-# pointer through xdotool, takes a screenshot, saves, and checks the files.
+# pointer through xdotool, takes a screenshot, saves, and checks the files. Then two xterms of
+# 80 x 24: one that allows window operations grows to 80 x 25 when the editor asks and shows
+# the page; one at its defaults keeps the notice, and Ctrl+C ends the editor.
 # Usage: tests/e2e/xterm.sh [BINARY] [OUTDIR]   (OUTDIR gets screenshot.png and the saved pair)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -94,4 +96,57 @@ line=$(sed -n 12p "$work/traxelon.txt" | tr -d '\r')
 expected='  IN     +----| |----+----------B|    Q1'
 [ "${line%"${line##*[! ]}"}" = "$expected" ] || { echo "xterm e2e: line 12 reads '$line'"; exit 1; }
 cp "$work/traxelon.txt" "$work/traxelon.dat" "$outdir/"
-echo "xterm e2e: passed; screenshot and schematic in $outdir"
+wait "$xterm_pid" 2>/dev/null || true
+xterm_pid=""
+
+# An xterm of 80 x 24 running the editor in directory $1; the rest are extra xterm options.
+small_xterm() {
+  local dir=$1 title=$2
+  shift 2
+  (cd "$dir" && LANG=C.UTF-8 LC_ALL=C.UTF-8 exec xterm -geometry 80x24+0+0 -fa 'DejaVu Sans Mono' \
+    -fs 12 -xrm 'XTerm*internalBorder: 0' -xrm 'XTerm*scrollBar: false' -T "$title" "$@" \
+    -e sh -c "'$binary'; echo \$? > status") &
+  xterm_pid=$!
+  window=$(xdotool search --sync --name "$title" | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  cell_w=$((WIDTH / 80))
+  cell_h=$((HEIGHT / 24))
+}
+rows_now() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo $((HEIGHT / cell_h))
+}
+wait_status() {
+  for _ in $(seq 100); do [ -s "$1/status" ] && break; sleep 0.05; done
+  cat "$1/status" 2>/dev/null || echo none
+}
+
+# Window operations allowed: the editor's request makes the window 80 x 25 and the page shows,
+# so a click on Save saves.
+grow=$(mktemp -d)
+small_xterm "$grow" traxelon-e2e-grow -xrm 'XTerm*allowWindowOps: true'
+for _ in $(seq 100); do [ "$(rows_now)" -ge 25 ] && break; sleep 0.05; done
+[ "$(rows_now)" = 25 ] || { echo "xterm e2e: the window did not grow to 25 rows ($(rows_now))"; exit 1; }
+settle
+import -window "$window" "$outdir/grown.png"
+click 52 0
+status=$(wait_status "$grow")
+[ "$status" = 1 ] || { echo "xterm e2e (grown): exit status $status, expected 1"; exit 1; }
+[ -s "$grow/traxelon.txt" ] || { echo "xterm e2e (grown): Save wrote nothing"; exit 1; }
+wait "$xterm_pid" 2>/dev/null || true
+rm -rf "$grow"
+
+# At xterm's defaults the request is refused: the notice stays, a click on Save is dropped,
+# and Ctrl+C ends the editor as an interrupted program ends.
+keep=$(mktemp -d)
+small_xterm "$keep" traxelon-e2e-small
+settle
+import -window "$window" "$outdir/notice.png"
+[ "$(rows_now)" = 24 ] || { echo "xterm e2e (notice): the window grew to $(rows_now) rows"; exit 1; }
+click 52 0
+xdotool key ctrl+c
+status=$(wait_status "$keep")
+[ "$status" = 130 ] || { echo "xterm e2e (notice): exit status $status, expected 130"; exit 1; }
+[ ! -e "$keep/traxelon.txt" ] || { echo "xterm e2e (notice): the click on Save was not dropped"; exit 1; }
+rm -rf "$keep"
+echo "xterm e2e: passed; screenshots and schematic in $outdir"

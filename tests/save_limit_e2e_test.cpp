@@ -1,0 +1,50 @@
+// A Save that the file size limit stops: the write fails with an error (SIGXFSZ is ignored),
+// the editor says so and ends as a failed Save does, the terminal comes back exactly, and the
+// pair saved before is left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tmux.h"
+
+namespace traxelon::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(SaveLimit, UnderUlimitF1TheErrorIsReportedAndTheOldPairStays) {
+  TMUX_REQUIRED();
+  ScratchDir pair_dir, records;
+  const fs::path dir = pair_dir.path(), log = records.path();
+  const std::string old_text = "an old picture\r\n", old_data(4000, '\xff');
+  std::ofstream(dir / "traxelon.txt", std::ios::binary) << old_text;
+  std::ofstream(dir / "traxelon.dat", std::ios::binary) << old_data;
+  // One block (512 or 1024 bytes, by the shell) is less than the 1848 bytes of the text file.
+  Tmux t({.command = {"sh", "-c",
+                      "stty -g > \"$1/before\"; ulimit -f 1; \"$0\"; echo \"ended $?\"; "
+                      "stty -g > \"$1/after\"; exec sleep 60",
+                      TRAXELON_BINARY, log.string()},
+          .cwd = dir.string()});
+  ASSERT_TRUE(t.ready());
+  t.click(52, 0);  // Save
+  ASSERT_TRUE(t.wait_for_anywhere("ended 1"));
+  EXPECT_TRUE(t.wait_for_anywhere("Error writing to file"));
+  ASSERT_TRUE(t.wait_until([&] { return !file_text(log / "after").empty(); }));
+  EXPECT_EQ(t.format("#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_any_flag}#{alternate_on}"), "0000");
+  EXPECT_EQ(file_text(log / "before"), file_text(log / "after"));
+  EXPECT_EQ(file_text(dir / "traxelon.txt"), old_text);
+  EXPECT_EQ(file_text(dir / "traxelon.dat"), old_data);
+}
+
+}  // namespace
+}  // namespace traxelon::testing
