@@ -8,6 +8,7 @@
 #include "display/screen.h"
 #include "files/held_signals.h"
 #include "files/journal.h"
+#include "files/recovery.h"
 #include "files/store.h"
 #include "interaction/editor.h"
 
@@ -122,6 +123,7 @@ PairRead read_pair(Page& page, const std::string& dir) {
   put_picture(page, text.chars());
   result.text = true;
   if (result.data) put_anchors(page, data);
+  note_on_disk(page);
   return result;
 }
 
@@ -136,6 +138,7 @@ PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& probl
   DirectoryLock lock(dir);  // waits while another editor saves or loads here
   HeldSignals held;
   const PairWrite result = write_pair(dir, text, data, problem);
+  if (result == PairWrite::kDone) note_on_disk(page);
   return result;
 }
 
@@ -158,6 +161,7 @@ void savedata(Page& page, Console& con) {
       con.out("Error writing to file");
       break;
   }
+  note_failure(describe(problem));
   con.exit(1);
 }
 

@@ -48,7 +48,9 @@ PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& probl
 // The Load zone: reads the pair in the current directory and repaints.
 void load(Page& page, Console& con);
 
-// The Save zone: writes the pair into the current directory and ends the process.
+// The Save zone: writes the pair into the current directory and ends the process. A failure
+// gives its design message, and leaves the line that says which file and why for the last words
+// (see files/recovery.h).
 [[noreturn]] void savedata(Page& page, Console& con);
 
 }  // namespace traxelon

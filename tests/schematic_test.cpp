@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "files/disk.h"
+#include "files/recovery.h"
 #include "harness.h"
 #include "scratch_dir.h"
 
@@ -608,6 +609,10 @@ TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
   if (injected) {
     EXPECT_GT(disk.hits, 0);
   }
+  // Said with the last words: the file and the reason.
+  const std::string line(noted_failure());
+  EXPECT_EQ(line.rfind("traxelon: " + fs::current_path().string() + "/", 0), 0u) << line;
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schematic, SaveFaults, ::testing::ValuesIn(kSaveFaults),
@@ -824,6 +829,11 @@ TEST_P(SharedPairs, SaveKeepsWhatThePairIsToOthers) {
     EXPECT_EQ(s.status(), 1);
     EXPECT_EQ(s.out(), c.out);
     EXPECT_EQ(s.err(), c.err);
+    const std::string failure =
+        *c.failure ? "traxelon: " + fs::current_path().string() + "/" + c.failure + "\n" : "";
+    if (*c.err || *c.out) {
+      EXPECT_EQ(noted_failure(), failure);
+    }
   }
   c.verify(before, text, data);
 }
