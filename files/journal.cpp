@@ -15,7 +15,7 @@ namespace traxelon {
 namespace {
 
 constexpr std::string_view kHeader = "traxelon journal\n";
-constexpr size_t kLongestJournal = 4096;  // a Save writes a few hundred bytes at most
+constexpr size_t kLongestJournal = 4096;    // a Save writes a few hundred bytes at most
 constexpr size_t kLongestStaged = 1 << 16;  // a new file of the pair is a few kilobytes
 
 constexpr const char* kRoleWords[] = {"text", "data"};
@@ -34,7 +34,7 @@ struct NewFile {
 
 // What a journal says, as far as it can be read; lines that make no sense are passed over.
 struct Story {
-  std::vector<NewFile> news;       // in the order written; the last of a role is the one used
+  std::vector<NewFile> news;         // in the order written; the last of a role is the one used
   std::vector<std::string> olds[2];  // suffixes of the old files kept, per role
   bool no_backup = false;
   bool committed = false;
@@ -87,7 +87,8 @@ Story tell_story(std::string_view text) {
   return story;
 }
 
-// Reads the journal of `dir`; false when there is none (errno ENOENT) or it cannot be read.
+// Reads the journal of `dir`; false when there is none (errno ENOENT; a directory or another
+// kind of file by that name is none either) or it cannot be read.
 bool read_journal(const std::string& dir, Story& story) {
   Disk& d = disk();
   const int fd =
@@ -110,11 +111,13 @@ bool read_journal(const std::string& dir, Story& story) {
     }
   }
   d.close(fd);
+  if (error == 0 && !S_ISREG(st.st_mode)) error = ENOENT;  // something else by that name
   if (error != 0) {
     errno = error;
     return false;
   }
-  if (text.compare(0, kHeader.size(), kHeader) == 0) story = tell_story(text.substr(kHeader.size()));
+  if (text.compare(0, kHeader.size(), kHeader) == 0)
+    story = tell_story(text.substr(kHeader.size()));
   story.ours = st.st_uid == geteuid();
   return true;
 }

@@ -140,22 +140,22 @@ class PairWriter {
       s.device = true;
       return true;
     }
-    s.old_known = read_whole(t.path, kLongestKept, s.old_bytes);
-    if (!journaled_) return true;
     // Renaming a new file over it would cut its other links, or give it another owner.
-    if (t.st.st_nlink > 1) return stage(s, true, Install::kCopy) || fail(t.path, errno);
-    if (!stage(s, false, Install::kRename)) {  // its directory takes no new file
-      return stage(s, true, Install::kCopy) || fail(t.path, errno);
-    }
-    if (d.fchown(s.staged_fd, t.st.st_uid, t.st.st_gid) != 0 ||
-        d.fchmod(s.staged_fd, t.st.st_mode & 07777) != 0) {
+    if (journaled_ && t.st.st_nlink == 1 && stage(s, false, Install::kRename)) {
+      if (d.fchown(s.staged_fd, t.st.st_uid, t.st.st_gid) == 0 &&
+          d.fchmod(s.staged_fd, t.st.st_mode & 07777) == 0) {
+        d.close(s.fd);  // renamed over, not written
+        s.fd = -1;
+        return true;
+      }
       drop_staged(s);
-      return stage(s, true, Install::kCopy) || fail(t.path, errno);
     }
-    d.close(s.fd);  // renamed over, not written
-    s.fd = -1;
-    return true;
+    // Written in place: what it holds now is kept, to be put back should the Save fail.
+    read_old(s);
+    return !journaled_ || stage(s, true, Install::kCopy) || fail(t.path, errno);
   }
+
+  void read_old(Slot& s) { s.old_known = read_whole(s.target.path, kLongestKept, s.old_bytes); }
 
   // Creates the new file of `s`, named in the journal first.
   bool stage(Slot& s, bool here, Install install) {
@@ -166,7 +166,10 @@ class PairWriter {
       struct stat st {};
       if (d.lstat(path.c_str(), &st) == 0) continue;
       if (!journal_.note_new(s.role, install, here, suffix)) return false;
-      s.staged_fd = d.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      // A copy's bytes go into the old file: until then no one else may read them.
+      const mode_t mode = install == Install::kCopy ? 0600 : 0666;
+      s.staged_fd =
+          d.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (s.staged_fd >= 0) {
         s.staged = path;
         s.way = install == Install::kRename ? Way::kRename : Way::kCopy;
@@ -210,9 +213,7 @@ class PairWriter {
         const std::string path = kept_path(dir_, s.role, suffix);
         struct stat st {};
         if (d.lstat(path.c_str(), &st) == 0) continue;
-        if (!journal_.note_old(s.role, suffix)) break;
-        if ((s.way == Way::kRename && d.link(s.target.path.c_str(), path.c_str()) == 0) ||
-            (s.old_known && copy_old(s, path))) {
+        if (journal_.note_old(s.role, suffix) && keep_old(s, path)) {
           s.kept = path;
           whole = true;
         }
@@ -225,6 +226,15 @@ class PairWriter {
       s.kept.clear();
     }
     journal_.note_no_backup();
+  }
+
+  // Keeps the old file of `s` at `path`: a second link when it is renamed over, else a copy.
+  bool keep_old(Slot& s, const std::string& path) {
+    if (s.way == Way::kRename) {
+      if (disk().link(s.target.path.c_str(), path.c_str()) == 0) return true;
+      read_old(s);  // no hard links here
+    }
+    return s.old_known && copy_old(s, path);
   }
 
   bool copy_old(const Slot& s, const std::string& path) {
@@ -251,16 +261,15 @@ class PairWriter {
   bool install(Slot& s) {
     Disk& d = disk();
     if (s.way == Way::kRename) {
-      if (d.rename(s.staged.c_str(), s.target.path.c_str()) != 0)
-        return fail(s.target.path, errno);
+      if (d.rename(s.staged.c_str(), s.target.path.c_str()) != 0) return fail(s.target.path, errno);
       s.staged.clear();
       s.touched = true;
       return true;
     }
     s.touched = true;
-    const bool ok = close_written(s.fd, (s.device || d.ftruncate(s.fd, 0) == 0) &&
-                                            write_all(s.fd, s.bytes) &&
-                                            (s.device || d.fsync(s.fd) == 0));
+    const bool ok =
+        close_written(s.fd, (s.device || d.ftruncate(s.fd, 0) == 0) && write_all(s.fd, s.bytes) &&
+                                (s.device || d.fsync(s.fd) == 0));
     s.fd = -1;
     return ok || fail(s.target.path, errno);
   }

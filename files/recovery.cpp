@@ -57,8 +57,8 @@ class Text {
 // Everything the last words need, made ready before they can run.
 struct Ready {
   const Page* volatile page = nullptr;
-  Text here;      // the current directory, absolute
-  Text elsewhere;  // $TMPDIR or /tmp
+  Text here;                        // the current directory, absolute
+  Text elsewhere;                   // $TMPDIR or /tmp
   char base_text[kLongestPicture];  // the pair as the disk has it (or the start page)
   size_t base_text_size = 0;
   char base_data[kAnchorBytes];

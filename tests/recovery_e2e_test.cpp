@@ -1,7 +1,7 @@
 // The recovery copy in a real terminal: a drawing the editor would lose by ending (the break
-// key, a closed terminal, SIGTERM, a failed Save) is kept as a pair in a new directory beside the
-// schematic, one line says where, and a new editor started there loads it to the same screen.
-// Quit, and an ending with nothing changed, keep nothing.
+// key, a closed terminal, SIGTERM, a crash signal, a failed Save) is kept as a pair in a new
+// directory beside the schematic, one line says where, and a new editor started there loads it to
+// the same screen. Quit, and an ending with nothing changed, keep nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,8 +99,12 @@ struct Ending {
 const Ending kEndings[] = {
     {"BreakKey", [](const fs::path&) {}, [](Tmux& t) { t.send("\x03"); }, true},
     {"SIGTERM", [](const fs::path&) {}, [](Tmux& t) { t.signal(SIGTERM); }, true},
+    {"CrashSignal", [](const fs::path&) {}, [](Tmux& t) { t.signal(SIGSEGV); }, true},
     {"HangUpByClosingThePane", [](const fs::path&) {},
-     [](Tmux& t) { t.tmux({"kill-pane", "-t", "main"}); }, false},
+     [](Tmux& t) {
+       t.tmux({"kill-pane", "-t", "main"});
+     },
+     false},
     {"FailedSave", [](const fs::path& dir) { fs::create_directory(dir / "traxelon.txt"); },
      [](Tmux& t) { t.click(kSave, 0); }, true},
 };
@@ -144,7 +148,8 @@ TEST_F(RecoveryE2e, AFailedSaveSaysWhyThenWhereTheDrawingIsKeptAndCountsUp) {
   ASSERT_TRUE(t->wait_for_anywhere(kept_line(kept)));
   const std::string shown = t->scrollback();
   const size_t message = shown.find("Cannot open text file.");
-  const size_t why = shown.find("traxelon: " + (dir_ / "traxelon.txt").string() + ": Is a directory");
+  const size_t why =
+      shown.find("traxelon: " + (dir_ / "traxelon.txt").string() + ": Is a directory");
   const size_t where = shown.find(kept_line(kept));
   ASSERT_NE(message, std::string::npos) << shown;
   ASSERT_NE(why, std::string::npos) << shown;
@@ -164,7 +169,8 @@ TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
          draw(t);
          t.click(kQuit, 0);
        }},
-      {"the break key on the start page", [](Tmux& t) {
+      {"the break key on the start page",
+       [](Tmux& t) {
          ASSERT_TRUE(t.ready());
          t.send("\x03");
        }},

@@ -128,8 +128,8 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   ASSERT_TRUE(t->ready());
   t->click(kLoad, 0);
   EXPECT_TRUE(t->wait_until([&] { return drawing_shown(*t) == rows; }));
-  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~",
-                                                    "traxelon.txt", "traxelon.txt~"}));
+  EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~", "traxelon.txt",
+                                                   "traxelon.txt~"}));
   EXPECT_EQ(slurp(dir_ / "traxelon.txt~"), old_text_);
   EXPECT_EQ(slurp(dir_ / "traxelon.dat~"), old_data_);
   EXPECT_EQ(slurp(dir_ / "traxelon.txt"), text_file_of(rows));
@@ -152,9 +152,9 @@ TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFi
     t->wait_exit();
     EXPECT_EQ(t->exit_signal(), sig);
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~",
-                                                      "traxelon.txt", "traxelon.txt~"}));
+                                                     "traxelon.txt", "traxelon.txt~"}));
     EXPECT_EQ(slurp(dir_ / "traxelon.txt"), text_file_of(rows));  // saved whole
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat")[2 * 410], 0);            // the resistor's anchor
+    EXPECT_EQ(slurp(dir_ / "traxelon.dat")[2 * 410], 0);          // the resistor's anchor
   }
 }
 

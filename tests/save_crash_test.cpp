@@ -40,6 +40,7 @@ class CutDisk : public MemoryDisk {
   if (dead()) return fail();    \
   return MemoryDisk::call(__VA_ARGS__)
 
+  // clang-format off
   int open(const char* p, int f, mode_t m = 0) override { TRAXELON_CUT(open, p, f, m); }
   ssize_t read(int fd, void* b, size_t n) override { TRAXELON_CUT(read, fd, b, n); }
   ssize_t write(int fd, const void* b, size_t n) override { TRAXELON_CUT(write, fd, b, n); }
@@ -48,6 +49,14 @@ class CutDisk : public MemoryDisk {
   int fstat(int fd, struct stat* st) override { TRAXELON_CUT(fstat, fd, st); }
   int lstat(const char* p, struct stat* st) override { TRAXELON_CUT(lstat, p, st); }
   int fchmod(int fd, mode_t m) override { TRAXELON_CUT(fchmod, fd, m); }
+  int rename(const char* a, const char* b) override { TRAXELON_CUT(rename, a, b); }
+  int link(const char* a, const char* b) override { TRAXELON_CUT(link, a, b); }
+  int unlink(const char* p) override { TRAXELON_CUT(unlink, p); }
+  int mkdir(const char* p, mode_t m) override { TRAXELON_CUT(mkdir, p, m); }
+  int rmdir(const char* p) override { TRAXELON_CUT(rmdir, p); }
+  int ftruncate(int fd, off_t n) override { TRAXELON_CUT(ftruncate, fd, n); }
+  int flock(int fd, int op) override { TRAXELON_CUT(flock, fd, op); }
+  // clang-format on
   int fchown(int fd, uid_t u, gid_t g) override {
     if (dead()) return fail();
     if (refuse_giving_away && u != static_cast<uid_t>(-1) && u != geteuid()) {
@@ -56,13 +65,6 @@ class CutDisk : public MemoryDisk {
     }
     return MemoryDisk::fchown(fd, u, g);
   }
-  int rename(const char* a, const char* b) override { TRAXELON_CUT(rename, a, b); }
-  int link(const char* a, const char* b) override { TRAXELON_CUT(link, a, b); }
-  int unlink(const char* p) override { TRAXELON_CUT(unlink, p); }
-  int mkdir(const char* p, mode_t m) override { TRAXELON_CUT(mkdir, p, m); }
-  int rmdir(const char* p) override { TRAXELON_CUT(rmdir, p); }
-  int ftruncate(int fd, off_t n) override { TRAXELON_CUT(ftruncate, fd, n); }
-  int flock(int fd, int op) override { TRAXELON_CUT(flock, fd, op); }
   std::string readlink(const char* p) override {
     if (dead()) return fail(), std::string();
     return MemoryDisk::readlink(p);
@@ -171,8 +173,7 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
     disk.make_dir("/work");
     disk.set_cwd("/work");
     sc.arrange(disk);
-    const auto backup_before =
-        std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~"));
+    const auto backup_before = std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~"));
 
     Drawing old_drawing, new_drawing;
     {
@@ -201,9 +202,8 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
       ASSERT_EQ(loaded, new_drawing);  // the Save went through
     }
     for (const std::string& name : disk.names()) ASSERT_TRUE(allowed.count(name)) << name;
-    ASSERT_EQ(disk.names("/").size(), sc.name == std::string("OldPictureHardLinkedWrittenInPlace")
-                                          ? 2u
-                                          : 1u);
+    ASSERT_EQ(disk.names("/").size(),
+              sc.name == std::string("OldPictureHardLinkedWrittenInPlace") ? 2u : 1u);
     // The backup is the earlier one, or the old pair: never a mix.
     const auto backup = std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~"));
     if (!sc.old_pair) {
@@ -290,9 +290,8 @@ TEST(InterruptedSave, AJournalCanTouchNoOtherFileThanASaveWould) {
   disk.make_dir("/work");
   disk.set_cwd("/work");
   const std::vector<std::pair<std::string, std::string>> files = {
-      {"traxelon.txt", "picture"},  {"traxelon.dat", "anchors"},
-      {"traxelon.txt~", "backup"},  {"traxelon.dat~", "its anchors"},
-      {".traxelon.txt.abcdef", "x"}, {"other", "y"}};
+      {"traxelon.txt", "picture"},      {"traxelon.dat", "anchors"},   {"traxelon.txt~", "backup"},
+      {"traxelon.dat~", "its anchors"}, {".traxelon.txt.abcdef", "x"}, {"other", "y"}};
   for (const auto& [name, bytes] : files) disk.put(name, bytes);
   // Names that are no suffix, roles that do not exist, a kept file that is not there.
   disk.put(".traxelon.journal",
