@@ -22,7 +22,7 @@ constexpr int kNameAttempts = 10;
 enum class Way {
   kRename,  // a new file, renamed over the old one
   kCopy,    // a new file first, then its bytes written into the old one in place
-  kDirect,  // written in place at once: a device, or no journal can be kept
+  kDirect,  // written in place at once: no journal can be kept
 };
 
 struct Slot {
@@ -31,7 +31,6 @@ struct Slot {
   Target target;
   Way way = Way::kDirect;
   int fd = -1;           // the file itself, open for writing (kCopy, kDirect)
-  bool device = false;   // a device: written as it is, never truncated
   bool created = false;  // made empty in place by this Save (kDirect)
   std::string staged;    // the new file, complete before anything is replaced
   int staged_fd = -1;
@@ -42,7 +41,7 @@ struct Slot {
 };
 
 // Whether two targets are one file that writing the one would spoil for the other: by identity
-// when they exist (a device takes both), by place when they do not.
+// when they exist, by place when they do not.
 bool same_file(const Target& a, const Target& b) {
   if (a.exists || b.exists)
     return a.exists && b.exists && S_ISREG(a.st.st_mode) && a.st.st_dev == b.st.st_dev &&
@@ -127,8 +126,8 @@ class PairWriter {
     }
     const mode_t kind = t.st.st_mode & S_IFMT;
     if (kind == S_IFDIR) return fail(t.path, EISDIR);
-    if (kind != S_IFREG && kind != S_IFCHR && kind != S_IFBLK)
-      return fail(t.path, 0, "not a regular file");
+    // A FIFO, a socket or a device is never opened: opening may wait, or act on the device.
+    if (kind != S_IFREG) return fail(t.path, 0, "not a regular file");
     // O_NONBLOCK: nothing waits, should the file have turned into a FIFO meanwhile.
     s.fd = d.open(t.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (s.fd < 0) return fail(t.path, errno);
@@ -136,10 +135,6 @@ class PairWriter {
     if (d.fstat(s.fd, &st) != 0) return fail(t.path, errno);
     if ((st.st_mode & S_IFMT) != kind || st.st_dev != t.st.st_dev || st.st_ino != t.st.st_ino)
       return fail(t.path, 0, "changed while it was being saved");
-    if (kind != S_IFREG) {
-      s.device = true;
-      return true;
-    }
     // Renaming a new file over it would cut its other links, or give it another owner.
     if (journaled_ && t.st.st_nlink == 1 && stage(s, false, Install::kRename)) {
       if (d.fchown(s.staged_fd, t.st.st_uid, t.st.st_gid) == 0 &&
@@ -206,7 +201,7 @@ class PairWriter {
     Disk& d = disk();
     bool whole = true;
     for (Slot& s : slots_) {
-      if (!s.target.exists || s.device || !whole) continue;
+      if (!s.target.exists || !whole) continue;
       whole = false;
       for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string suffix = random_suffix();
@@ -267,9 +262,8 @@ class PairWriter {
       return true;
     }
     s.touched = true;
-    const bool ok =
-        close_written(s.fd, (s.device || d.ftruncate(s.fd, 0) == 0) && write_all(s.fd, s.bytes) &&
-                                (s.device || d.fsync(s.fd) == 0));
+    const bool ok = close_written(
+        s.fd, d.ftruncate(s.fd, 0) == 0 && write_all(s.fd, s.bytes) && d.fsync(s.fd) == 0);
     s.fd = -1;
     return ok || fail(s.target.path, errno);
   }
@@ -279,7 +273,7 @@ class PairWriter {
     Disk& d = disk();
     bool ok = true;
     for (Slot& s : slots_) {
-      if (!s.touched || s.device) continue;
+      if (!s.touched) continue;
       if (!s.target.exists) {
         if (d.unlink(s.target.path.c_str()) != 0 && errno != ENOENT) ok = false;
         s.created = false;

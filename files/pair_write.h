@@ -28,7 +28,8 @@ std::string describe(const PairProblem& problem);
 // Writes `text` to "traxelon.txt" and `data` to "traxelon.dat" in `dir`, after finishing or
 // undoing an interrupted Save there. Each file is replaced by a new one renamed over it when
 // nothing is lost that way: the directory takes new files, the file has one link and its owner
-// and group can be given to the new one. Otherwise it is written in place; a device always is.
+// and group can be given to the new one. Otherwise it is written in place. Anything but a
+// regular file (a FIFO, a socket, a device) is refused.
 // Where the directory takes new files, the new files are complete and named in the journal
 // before either file is touched, and the old pair becomes the backup ("traxelon.txt~",
 // "traxelon.dat~"). Call with the directory locked and the signals held.

@@ -476,11 +476,10 @@ TEST_F(SchematicFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   EXPECT_EQ(fs::status(kData).permissions(), fs::perms(0600));
 }
 
-TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeadsAndADeviceInPlace) {
+TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeads) {
   fs::create_directory("keep");
   put_file("keep/picture", "old");
   fs::create_symlink("keep/picture", kText);
-  fs::create_symlink("/dev/null", kData);
   Session s;
   s.click(kSave, 0).run();
   EXPECT_EQ(s.status(), 1);
@@ -488,10 +487,20 @@ TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeadsAndADeviceInPlace) {
   EXPECT_TRUE(fs::is_symlink(kText));
   EXPECT_EQ(file_bytes("keep/picture"), text_file({}));
   EXPECT_EQ(snapshot("keep").size(), 1u);
+  EXPECT_EQ(file_bytes("traxelon.txt~"), "old");  // the backup of the picture
+}
+
+// A device is never written as the pair: opening one may wait or act on it.
+TEST_F(SchematicFiles, ADeviceIsRefusedAndNothingIsWritten) {
+  put_file(kText, "old");
+  fs::create_symlink("/dev/null", kData);
+  Session s;
+  s.click(kSave, 0).run();
+  EXPECT_EQ(s.status(), 1);
+  EXPECT_EQ(s.err(), "Cannot open data file.\n");
+  EXPECT_EQ(file_bytes(kText), "old");
   EXPECT_TRUE(fs::is_symlink(kData));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(file_bytes("traxelon.txt~"), "old");  // the backup of the picture; none of a device
-  EXPECT_EQ(snapshot().size(), 4u);
+  EXPECT_EQ(snapshot().size(), 2u);
 }
 
 // Save failures: the message on its stream, status 1, the drawing still on the screen and the
