@@ -1,8 +1,10 @@
 #include "files/disk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -50,6 +52,29 @@ int Disk::link(const char* from, const char* to) {
 }
 int Disk::unlink(const char* path) {
   return ::unlink(path);
+}
+int Disk::mkdir(const char* path, mode_t mode) {
+  return ::mkdir(path, mode);
+}
+int Disk::rmdir(const char* path) {
+  return ::rmdir(path);
+}
+int Disk::ftruncate(int fd, off_t length) {
+  return ::ftruncate(fd, length);
+}
+int Disk::flock(int fd, int operation) {
+  return ::flock(fd, operation);
+}
+
+std::string Disk::readlink(const char* path) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(path, target, sizeof target);
+  if (n < 0) return {};
+  if (static_cast<size_t>(n) == sizeof target) {
+    errno = ENAMETOOLONG;
+    return {};
+  }
+  return std::string(target, static_cast<size_t>(n));
 }
 
 std::string Disk::resolve(const char* path) {

@@ -27,6 +27,12 @@ class Disk {
   virtual int rename(const char* from, const char* to);
   virtual int link(const char* from, const char* to);
   virtual int unlink(const char* path);
+  virtual int mkdir(const char* path, mode_t mode);
+  virtual int rmdir(const char* path);
+  virtual int ftruncate(int fd, off_t length);
+  virtual int flock(int fd, int operation);
+  // What the symbolic link `path` holds (its target as written); empty and errno on failure.
+  virtual std::string readlink(const char* path);
   // The file `path` names once every symbolic link is followed; empty when that file does not
   // exist.
   virtual std::string resolve(const char* path);

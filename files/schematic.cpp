@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "display/screen.h"
+#include "files/held_signals.h"
+#include "files/journal.h"
+#include "files/recovery.h"
 #include "files/store.h"
 #include "interaction/editor.h"
 
@@ -17,7 +20,6 @@ constexpr int kFirstRow = 1, kLastRow = 24;
 constexpr int kLineCells = 75;              // columns 0..74 are stored
 constexpr int kLineReads = kLineCells + 1;  // and one more character per line
 constexpr size_t kTextReads = (kLastRow - kFirstRow + 1) * kLineReads;
-constexpr size_t kDataBytes = 2 * kPositions;
 
 // The characters a text-mode reader delivers from the file: every 13 dropped wherever it
 // stands, nothing from a 26 on. Keeps only as many as the picture reads.
@@ -64,60 +66,80 @@ void put_anchors(Page& page, std::string_view bytes) {
 }  // namespace
 
 // The text file as a text-mode writer stores it: every byte 10 becomes 13, 10.
-std::string picture_bytes(const Page& page) {
-  std::string bytes;
-  bytes.reserve(kTextReads + 24);
+size_t encode_picture(const Page& page, char* out) {
+  size_t n = 0;
   auto put = [&](uint8_t ch) {
-    if (ch == 10) bytes += '\r';
-    bytes += static_cast<char>(ch);
+    if (ch == 10) out[n++] = '\r';
+    out[n++] = static_cast<char>(ch);
   };
   for (int row = kFirstRow; row <= kLastRow; ++row) {
     for (int column = 0; column < kLineCells; ++column)
       put(static_cast<uint8_t>(page.map[column][row] & 0xFF));
     put(10);
   }
-  return bytes;
+  return n;
 }
 
 // The 2000 entries of `occupied`, each as two bytes, low byte first.
-std::string anchor_bytes(const Page& page) {
-  std::string bytes;
-  bytes.reserve(kDataBytes);
-  for (int16_t entry : page.occupied) {
-    const auto value = static_cast<uint16_t>(entry);
-    bytes += static_cast<char>(value & 0xFF);
-    bytes += static_cast<char>(value >> 8);
+void encode_anchors(const Page& page, char* out) {
+  for (size_t i = 0; i < kPositions; ++i) {
+    const auto value = static_cast<uint16_t>(page.occupied[i]);
+    out[2 * i] = static_cast<char>(value & 0xFF);
+    out[2 * i + 1] = static_cast<char>(value >> 8);
   }
+}
+
+std::string picture_bytes(const Page& page) {
+  std::string bytes(kLongestPicture, '\0');
+  bytes.resize(encode_picture(page, bytes.data()));
+  return bytes;
+}
+
+std::string anchor_bytes(const Page& page) {
+  std::string bytes(kAnchorBytes, '\0');
+  encode_anchors(page, bytes.data());
   return bytes;
 }
 
 PairRead read_pair(Page& page, const std::string& dir) {
   PairRead result;
-  const std::string base = dir.empty() || dir == "." ? std::string() : dir + "/";
+  DirectoryLock lock(dir);
+  PairView view;
+  {
+    HeldSignals held;
+    settle(dir, view);  // when it cannot, the view names the files that hold the pair
+  }
   TextModeReader text;
-  if (!read_file((base + kTextName).c_str(),
-                 [&](std::string_view chunk) { return text.take(chunk); })) {
+  if (!read_file(view.text.c_str(), [&](std::string_view chunk) { return text.take(chunk); })) {
     result.text_error = errno;
     return result;
   }
+  std::string data;
+  result.data = read_file(view.data.c_str(), [&](std::string_view chunk) {
+    data.append(chunk.substr(0, kAnchorBytes - data.size()));
+    return data.size() < kAnchorBytes;
+  });
+  HeldSignals held;  // an ending meanwhile keeps the page as it was or as it is now
   put_picture(page, text.chars());
   result.text = true;
-
-  std::string data;
-  result.data = read_file((base + kDataName).c_str(), [&](std::string_view chunk) {
-    data.append(chunk.substr(0, kDataBytes - data.size()));
-    return data.size() < kDataBytes;
-  });
   if (result.data) put_anchors(page, data);
+  note_on_disk(page);
   return result;
 }
 
 PairWrite save_pair(const Page& page, const std::string& dir) {
-  const std::string base = dir.empty() || dir == "." ? std::string() : dir + "/";
-  const std::string text_path = base + kTextName, data_path = base + kDataName;
+  PairProblem ignored;
+  return save_pair(page, dir, ignored);
+}
+
+PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem) {
   const std::string text = picture_bytes(page);
   const std::string data = anchor_bytes(page);
-  return write_pair({text_path.c_str(), text}, {data_path.c_str(), data});
+  DirectoryLock lock(dir);  // waits while another editor saves or loads here
+  HeldSignals held;
+  const PairWrite result = write_pair(dir, text, data, problem);
+  if (result == PairWrite::kDone) note_on_disk(page);
+  return result;
 }
 
 void load(Page& page, Console& con) {
@@ -125,7 +147,8 @@ void load(Page& page, Console& con) {
 }
 
 void savedata(Page& page, Console& con) {
-  switch (save_pair(page)) {
+  PairProblem problem;
+  switch (save_pair(page, ".", problem)) {
     case PairWrite::kDone:
       quit(con);
     case PairWrite::kFirstNotOpened:
@@ -138,6 +161,7 @@ void savedata(Page& page, Console& con) {
       con.out("Error writing to file");
       break;
   }
+  note_failure(describe(problem));
   con.exit(1);
 }
 

@@ -3,16 +3,15 @@
 // of the files shares.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "display/console.h"
-#include "files/store.h"
+#include "files/pair_names.h"
+#include "files/pair_write.h"
 #include "page/page.h"
 
 namespace traxelon {
-
-inline constexpr const char* kTextName = "traxelon.txt";
-inline constexpr const char* kDataName = "traxelon.dat";
 
 // What reading the pair in a directory found.
 struct PairRead {
@@ -24,7 +23,9 @@ struct PairRead {
 // Reads the pair in `dir` into `page` as Load does: rows 1..24, columns 0..74 from the text file
 // (each line 75 characters and one more dropped, every CR dropped, a 26 ends the file, cells it
 // does not reach blank), then the anchors the data file has. Nothing changes when the text file
-// cannot be read; the anchors stay when the data file cannot.
+// cannot be read; the anchors stay when the data file cannot. Only regular files are read. A
+// Save that was cut off in `dir` is finished or undone first, and no Save runs meanwhile, so
+// the pair read is always one whole pair.
 PairRead read_pair(Page& page, const std::string& dir = ".");
 
 // The bytes Save writes: the picture as 24 lines of 75 characters, each byte 10 (line ends
@@ -32,14 +33,24 @@ PairRead read_pair(Page& page, const std::string& dir = ".");
 std::string picture_bytes(const Page& page);
 std::string anchor_bytes(const Page& page);
 
-// Writes the pair of `page` into `dir` with the safe replace of Save (the old pair stays whole
-// when anything fails). The outcome names which file failed, as the Save messages do.
+// The same into buffers of these sizes, for where nothing may be allocated (a signal handler).
+inline constexpr size_t kLongestPicture = 24 * (2 * 75 + 2);  // every cell a 10
+inline constexpr size_t kAnchorBytes = 2 * kPositions;
+size_t encode_picture(const Page& page, char* out);  // returns the length
+void encode_anchors(const Page& page, char* out);
+
+// Writes the pair of `page` into `dir` (see write_pair: the old pair stays whole when anything
+// fails, and becomes the backup when the Save succeeds). The outcome names which file failed, as
+// the Save messages do; `problem` says which file and why.
 PairWrite save_pair(const Page& page, const std::string& dir = ".");
+PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem);
 
 // The Load zone: reads the pair in the current directory and repaints.
 void load(Page& page, Console& con);
 
-// The Save zone: writes the pair into the current directory and ends the process.
+// The Save zone: writes the pair into the current directory and ends the process. A failure
+// gives its design message, and leaves the line that says which file and why for the last words
+// (see files/recovery.h).
 [[noreturn]] void savedata(Page& page, Console& con);
 
 }  // namespace traxelon

@@ -1,35 +1,63 @@
-// Reading a file from its start, and replacing two files together so that a failure on the way
-// leaves the old ones as they were.
+// The file-system steps the schematic files are read and written with, all through the Disk:
+// reading a regular file without ever waiting on it, writing all of a buffer, finding the file
+// a name stands for, and the names of the files made beside it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace traxelon {
 
 // Hands the bytes of file `name` to `take`, chunk by chunk from the start, until `take` returns
-// false or the file ends. False when the file cannot be opened or read (missing, a directory, no
-// permission, a read error), with errno saying why; `take` may have seen some of it by then.
+// false or the file ends. Only a regular file is read: a directory, a FIFO, a socket or a device
+// is never opened for long nor waited on. False when the file cannot be read (missing, not a
+// regular file, no permission, a read error), with errno saying why (EINVAL for a file that is
+// not a regular one); `take` may have seen some of it by then.
 bool read_file(const char* name, const std::function<bool(std::string_view)>& take);
 
-struct FileImage {
-  const char* name;
-  std::string_view bytes;
+// The first `limit` bytes of regular file `name` into `bytes`; false (errno set) when it cannot
+// be read or holds more than `limit` bytes.
+bool read_whole(const std::string& name, size_t limit, std::string& bytes);
+
+// Writes all of `bytes` at the descriptor's offset; false with errno on failure.
+// Async-signal-safe, as is close_written.
+bool write_all(int fd, std::string_view bytes);
+
+// Closes `fd` after writing to it: true when `written` and the close went well too; errno tells
+// the first failure.
+bool close_written(int fd, bool written);
+
+// Makes regular file `path` hold `bytes`, in place (the file keeps its links, owner and mode),
+// and flushes it to disk; false with errno on failure.
+bool overwrite_file(const std::string& path, std::string_view bytes);
+
+// `name` in directory `dir` ("." stands for the current directory and adds nothing).
+std::string in_directory(const std::string& dir, std::string_view name);
+std::string directory_of(const std::string& path);
+std::string base_of(const std::string& path);
+
+// Flushes the names in directory `dir` to disk, as far as the system lets us.
+void sync_directory(const std::string& dir);
+
+// Six random letters and digits for a new file's name.
+std::string random_suffix();
+// Whether `text` could have come from random_suffix.
+bool is_suffix(std::string_view text);
+
+// The file a name of the pair stands for.
+struct Target {
+  std::string name;  // the name as given
+  std::string path;  // the file itself: the name, or where its symbolic links lead
+  bool exists = false;
+  struct stat st {};  // of the file itself, when it exists
+  int error = 0;      // errno when the name could not be looked up
 };
 
-enum class PairWrite {
-  kDone,
-  kFirstNotOpened,   // the first file could not have been written; nothing changed
-  kSecondNotOpened,  // the second file could not have been written; nothing changed
-  kWriteFailed,      // writing, flushing, closing or renaming failed; nothing changed
-};
-
-// Writes both files. Each is written to a new file beside it, flushed to disk and renamed over
-// the old one only when both are complete; on any failure the new files are removed. A new file
-// gets the mode a plain create gives it, a replaced one the owner and mode of the file it
-// replaces. A name that is a symbolic link is written where the link leads. An existing file that
-// is neither a regular file nor a directory (a device, a pipe) holds nothing to keep and is
-// written in place.
-PairWrite write_pair(const FileImage& first, const FileImage& second);
+// Looks `name` up: a symbolic link is followed to its file, and a dangling one to the file it
+// would create.
+Target find_target(const std::string& name);
 
 }  // namespace traxelon

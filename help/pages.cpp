@@ -46,17 +46,17 @@ const char page2[] =
 const char page3[] =
     "\n\n"
     "                  File operations and exiting the program:\r\n\n"
-    "     Saving, loading and leaving are done by clicking the words Save, Load\r\n"
-    "     and Quit on the menu bar. There is no warning about unsaved work.\r\n"
-    "     Save writes the schematic and ends the program, so it is the normal\r\n"
-    "     way to finish; Quit ends without saving, for when the schematic\r\n"
-    "     already on disk must not be overwritten. A schematic is kept in two\r\n"
-    "     files, traxelon.txt (the drawing as plain text) and traxelon.dat (the\r\n"
+    "     Saving, loading and leaving are done by clicking Save, Load and Quit.\r\n"
+    "     There is no warning about unsaved work: Save writes the schematic and\r\n"
+    "     ends the program, the normal way to finish; Quit ends without saving,\r\n"
+    "     for when the schematic on disk must not be overwritten. A schematic is\r\n"
+    "     two files, traxelon.txt (the drawing as text) and traxelon.dat (the\r\n"
     "     reference points), in the directory the editor is started in; Load\r\n"
-    "     reads back only this pair. To keep a schematic, copy or move both\r\n"
-    "     files to another directory before starting a new one. To change it\r\n"
-    "     later, copy both files into a directory and start the editor in that\r\n"
-    "     directory.\r\n\n"
+    "     reads back only this pair. Save keeps the pair it replaces as\r\n"
+    "     traxelon.txt~ and traxelon.dat~; ended any other way, the editor keeps\r\n"
+    "     a changed drawing in a new directory traxelon-recovered-N. To keep a\r\n"
+    "     schematic, copy or move both files away before starting a new one; to\r\n"
+    "     change it later, start the editor where they are and click Load.\r\n\n"
     "                          Press space bar to return.";
 
 }  // namespace traxelon

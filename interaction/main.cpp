@@ -7,6 +7,7 @@
 #include "display/console.h"
 #include "display/endings.h"
 #include "display/terminal.h"
+#include "files/recovery.h"
 #include "interaction/editor.h"
 #include "page/page.h"
 
@@ -24,6 +25,7 @@ int run() {
     return 1;
   }
   auto page = std::make_unique<Page>();
+  arm_recovery(*page);  // a drawing that an ending would lose is kept
   Console con(*terminal);
   try {
     run_editor(*page, con);

@@ -14,10 +14,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/disk.h"
+#include "files/recovery.h"
 #include "harness.h"
 #include "scratch_dir.h"
 
@@ -99,65 +102,94 @@ std::map<std::string, std::string> snapshot(const fs::path& dir = ".") {
   return entries;
 }
 
-// A Disk that refuses one kind of call on the files whose path holds a given name (the file
-// itself, or the new file written beside it).
+// A Disk that refuses chosen kinds of call on the files whose path holds a given name (the file
+// itself, or the new file written beside it; "*" for every file).
 class FaultyDisk : public Disk {
  public:
-  enum class Call { kCreate, kOpenToWrite, kOpenToRead, kWrite, kFsync, kClose, kRename };
+  enum class Call {
+    kCreate,
+    kOpenToWrite,
+    kOpenToRead,
+    kWrite,
+    kFsync,
+    kClose,
+    kRename,
+    kLink,      // a file system without hard links
+    kGiveAway,  // fchown to another owner, refused as it is for everyone but root
+  };
 
-  void fail(Call call, std::string file) {
-    call_ = call;
-    file_ = std::move(file);
-  }
-  bool armed() const { return call_.has_value(); }
-  int hits = 0;  // how often the fault struck
+  void fail(Call call, std::string file = "*") { faults_.push_back({call, std::move(file)}); }
+  bool armed() const { return !faults_.empty(); }
+  int hits = 0;  // how often a fault struck
 
   int open(const char* path, int flags, mode_t mode) override {
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
-    if (ours(path)) {
-      if ((call_ == Call::kCreate && (flags & O_CREAT)) ||
-          (call_ == Call::kOpenToWrite && writing && !(flags & O_CREAT)) ||
-          (call_ == Call::kOpenToRead && !writing))
-        return refuse(EACCES);
-    }
+    if ((strikes(Call::kCreate, path) && (flags & O_CREAT)) ||
+        (strikes(Call::kOpenToWrite, path) && writing && !(flags & O_CREAT)) ||
+        (strikes(Call::kOpenToRead, path) && !writing))
+      return refuse(EACCES);
     const int fd = Disk::open(path, flags, mode);
-    if (fd >= 0 && ours(path) && (flags & O_CREAT)) fd_ = fd;
+    if (fd >= 0 && (flags & O_CREAT) &&
+        (strikes(Call::kWrite, path) || strikes(Call::kFsync, path) || strikes(Call::kClose, path)))
+      fd_ = fd;
     return fd;
   }
   // The first write stores half of what it is given; the next finds the disk full.
   ssize_t write(int fd, const void* buf, size_t count) override {
-    if (call_ != Call::kWrite || fd != fd_) return Disk::write(fd, buf, count);
+    if (!has(Call::kWrite) || fd != fd_) return Disk::write(fd, buf, count);
     if (hits++ == 0) return Disk::write(fd, buf, count / 2);
     errno = ENOSPC;
     return -1;
   }
   int fsync(int fd) override {
-    if (call_ != Call::kFsync || fd != fd_) return Disk::fsync(fd);
+    if (!has(Call::kFsync) || fd != fd_) return Disk::fsync(fd);
     fd_ = -1;
     return refuse(EIO);
   }
   int close(int fd) override {
     const int result = Disk::close(fd);  // a failing close still lets the descriptor go
-    if (call_ != Call::kClose || fd != fd_) return result;
+    if (!has(Call::kClose) || fd != fd_) return result;
     fd_ = -1;
     return refuse(EIO);
   }
   int rename(const char* from, const char* to) override {
-    if (call_ == Call::kRename && ours(from)) return refuse(EIO);
+    if (strikes(Call::kRename, from)) return refuse(EIO);
     return Disk::rename(from, to);
+  }
+  int link(const char* from, const char* to) override {
+    if (strikes(Call::kLink, to)) return refuse(EPERM);
+    return Disk::link(from, to);
+  }
+  int fchown(int fd, uid_t owner, gid_t group) override {
+    if (has(Call::kGiveAway) && owner != static_cast<uid_t>(-1) && owner != geteuid())
+      return refuse(EPERM);
+    return Disk::fchown(fd, owner, group);
   }
 
  private:
-  bool ours(const char* path) const {
-    return !file_.empty() && std::string_view(path).find(file_) != std::string_view::npos;
+  struct Fault {
+    Call call;
+    std::string file;
+  };
+  bool has(Call call) const {
+    for (const Fault& f : faults_)
+      if (f.call == call) return true;
+    return false;
+  }
+  bool strikes(Call call, const char* path) const {
+    for (const Fault& f : faults_)
+      if (f.call == call &&
+          (f.file == "*" ||
+           (!f.file.empty() && std::string_view(path).find(f.file) != std::string_view::npos)))
+        return true;
+    return false;
   }
   int refuse(int error) {
     ++hits;
     errno = error;
     return -1;
   }
-  std::optional<Call> call_;
-  std::string file_;
+  std::vector<Fault> faults_;
   int fd_ = -1;
 };
 
@@ -413,7 +445,7 @@ TEST_F(SchematicFiles, LoadChangesNothingWhenTheTextFileCannotBeRead) {
   }
 }
 
-TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElse) {
+TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElseButItsBackup) {
   put_file(kText, text_file({{3, "old picture"}}));
   put_file(kData, std::string(4000, '\x07'));
   Session s;
@@ -422,8 +454,9 @@ TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElse) {
   EXPECT_EQ(file_bytes(kText), text_file({}));
   EXPECT_EQ(file_bytes(kData), data_file(fresh_anchors()));
   auto names = snapshot();
-  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(names.size(), 4u);
   EXPECT_TRUE(names.count(kText) && names.count(kData));
+  EXPECT_TRUE(names.count("traxelon.txt~") && names.count("traxelon.dat~"));
 }
 
 TEST_F(SchematicFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
@@ -443,11 +476,10 @@ TEST_F(SchematicFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   EXPECT_EQ(fs::status(kData).permissions(), fs::perms(0600));
 }
 
-TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeadsAndADeviceInPlace) {
+TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeads) {
   fs::create_directory("keep");
   put_file("keep/picture", "old");
   fs::create_symlink("keep/picture", kText);
-  fs::create_symlink("/dev/null", kData);
   Session s;
   s.click(kSave, 0).run();
   EXPECT_EQ(s.status(), 1);
@@ -455,9 +487,20 @@ TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeadsAndADeviceInPlace) {
   EXPECT_TRUE(fs::is_symlink(kText));
   EXPECT_EQ(file_bytes("keep/picture"), text_file({}));
   EXPECT_EQ(snapshot("keep").size(), 1u);
+  EXPECT_EQ(file_bytes("traxelon.txt~"), "old");  // the backup of the picture
+}
+
+// A device is never written as the pair: opening one may wait or act on it.
+TEST_F(SchematicFiles, ADeviceIsRefusedAndNothingIsWritten) {
+  put_file(kText, "old");
+  fs::create_symlink("/dev/null", kData);
+  Session s;
+  s.click(kSave, 0).run();
+  EXPECT_EQ(s.status(), 1);
+  EXPECT_EQ(s.err(), "Cannot open data file.\n");
+  EXPECT_EQ(file_bytes(kText), "old");
   EXPECT_TRUE(fs::is_symlink(kData));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(snapshot().size(), 3u);
+  EXPECT_EQ(snapshot().size(), 2u);
 }
 
 // Save failures: the message on its stream, status 1, the drawing still on the screen and the
@@ -475,10 +518,23 @@ constexpr const char* kNoData = "Cannot open data file.\n";
 constexpr const char* kWriteError = "Error writing to file";
 
 const SaveFault kSaveFaults[] = {
-    {"ReadOnlyDirectory",
+    {"ReadOnlyDirectoryWithoutPair",
      [](FaultyDisk& disk, bool bind) {
+       fs::remove(kText);
+       fs::remove(kData);
        chmod(".", 0555);
        if (!bind) disk.fail(Call::kCreate, "traxelon");  // root writes there anyway
+     },
+     "", kNoText},
+    {"ReadOnlyDirectoryAndPair",
+     [](FaultyDisk& disk, bool bind) {
+       chmod(kText, 0444);
+       chmod(kData, 0444);
+       chmod(".", 0555);
+       if (!bind) {
+         disk.fail(Call::kCreate);
+         disk.fail(Call::kOpenToWrite, "traxelon");
+       }
      },
      "", kNoText},
     {"TextFileIsADirectory",
@@ -562,10 +618,270 @@ TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
   if (injected) {
     EXPECT_GT(disk.hits, 0);
   }
+  // Said with the last words: the file and the reason.
+  const std::string line(noted_failure());
+  EXPECT_EQ(line.rfind("traxelon: " + fs::current_path().string() + "/", 0), 0u) << line;
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Schematic, SaveFaults, ::testing::ValuesIn(kSaveFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Saves over a pair that others share or that the directory guards: how the files are written
+// keeps what they are to others. Each case has its messages, the line with the file and the
+// reason, and the directory byte for byte afterwards.
+struct Shared {
+  const char* name;
+  void (*arrange)(FaultyDisk& disk, bool permission_bits_bind);
+  const char* out;
+  const char* err;
+  const char* failure;  // "FILE: REASON" of the line said with the last words; "" when saved
+  void (*verify)(const std::map<std::string, std::string>& before, const struct stat& text,
+                 const struct stat& data);
+};
+
+const std::string kOldText = text_file({{2, "the old picture"}});
+const std::string kNewText = text_file({{3, "     new"}});
+
+Anchors old_anchors() {
+  Anchors anchors = fresh_anchors();
+  anchors[250] = 4;
+  return anchors;
+}
+
+struct stat stat_of(const char* name) {
+  struct stat st {};
+  lstat(name, &st);
+  return st;
+}
+
+using Before = std::map<std::string, std::string>;
+
+void unchanged(const Before& before, const struct stat&, const struct stat&) {
+  chmod(".", 0700);
+  EXPECT_EQ(snapshot(), before);
+}
+
+void expect_new_pair_at(const char* text, const char* data) {
+  EXPECT_EQ(file_bytes(text), kNewText);
+  EXPECT_EQ(file_bytes(data), data_file(fresh_anchors()));
+}
+
+void expect_backup_of_old_pair() {
+  EXPECT_EQ(file_bytes("traxelon.txt~"), kOldText);
+  EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(old_anchors()));
+}
+
+std::set<std::string> names_here(const fs::path& dir = ".") {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+const std::set<std::string> kPairAndBackup = {"traxelon.dat", "traxelon.dat~", "traxelon.txt",
+                                              "traxelon.txt~"};
+
+// Owned by another user and group, writable by the group, as in a shared project folder.
+void share_with_group() {
+  for (const char* name : {kText, kData}) {
+    ASSERT_EQ(chown(name, 1234, 100), 0);
+    chmod(name, 0664);
+  }
+}
+
+const Shared kShared[] = {
+    {"ReadOnlyDirectoryWritablePair",
+     [](FaultyDisk& disk, bool bind) {
+       chmod(".", 0555);
+       if (!bind) disk.fail(Call::kCreate);  // root creates files there anyway
+     },
+     "", "", "",
+     [](const Before&, const struct stat& text, const struct stat& data) {
+       chmod(".", 0700);
+       expect_new_pair_at(kText, kData);
+       EXPECT_EQ(stat_of(kText).st_ino, text.st_ino);  // written in place
+       EXPECT_EQ(stat_of(kData).st_ino, data.st_ino);
+       EXPECT_EQ(names_here(), (std::set<std::string>{kText, kData}));  // no room for a backup
+     }},
+    {"ReadOnlyDirectoryWithOnlyTheTextFile",
+     [](FaultyDisk& disk, bool bind) {
+       fs::remove(kData);
+       chmod(".", 0555);
+       if (!bind) disk.fail(Call::kCreate);
+     },
+     "", kNoData, "traxelon.dat: Permission denied", unchanged},
+    {"GroupSharedPairSavedByAMember",
+     [](FaultyDisk& disk, bool) {
+       share_with_group();
+       disk.fail(Call::kGiveAway);  // a member may not give a new file to the owner
+     },
+     "", "", "",
+     [](const Before&, const struct stat& text, const struct stat& data) {
+       expect_new_pair_at(kText, kData);
+       for (auto [name, old] : {std::pair{kText, text}, {kData, data}}) {
+         const struct stat now = stat_of(name);
+         EXPECT_EQ(now.st_ino, old.st_ino) << name;  // written in place
+         EXPECT_EQ(now.st_uid, 1234u) << name;
+         EXPECT_EQ(now.st_gid, 100u) << name;
+         EXPECT_EQ(now.st_mode & 07777, 0664u) << name;
+       }
+       expect_backup_of_old_pair();
+       EXPECT_EQ(names_here(), kPairAndBackup);
+     }},
+    {"GroupSharedPairSavedByItsOwnerOrRoot", [](FaultyDisk&, bool) { share_with_group(); }, "", "",
+     "",
+     [](const Before&, const struct stat&, const struct stat&) {
+       expect_new_pair_at(kText, kData);
+       for (const char* name : {kText, kData}) {
+         const struct stat now = stat_of(name);
+         EXPECT_EQ(now.st_uid, 1234u) << name;
+         EXPECT_EQ(now.st_gid, 100u) << name;
+         EXPECT_EQ(now.st_mode & 07777, 0664u) << name;
+       }
+       expect_backup_of_old_pair();
+     }},
+    {"HardLinkedTextFile", [](FaultyDisk&, bool) { fs::create_hard_link(kText, "also.txt"); }, "",
+     "", "",
+     [](const Before&, const struct stat& text, const struct stat&) {
+       expect_new_pair_at(kText, kData);
+       EXPECT_EQ(file_bytes("also.txt"), kNewText);
+       EXPECT_EQ(stat_of(kText).st_ino, text.st_ino);
+       EXPECT_EQ(stat_of("also.txt").st_ino, text.st_ino);
+       EXPECT_EQ(stat_of(kText).st_nlink, 2u);
+       expect_backup_of_old_pair();
+     }},
+    {"DanglingSymlinkGetsItsTarget",
+     [](FaultyDisk&, bool) {
+       fs::remove(kText);
+       fs::create_directory("drawings");
+       fs::create_symlink("drawings/picture.txt", kText);
+     },
+     "", "", "",
+     [](const Before&, const struct stat&, const struct stat&) {
+       EXPECT_TRUE(fs::is_symlink(kText));
+       EXPECT_EQ(fs::read_symlink(kText), "drawings/picture.txt");
+       expect_new_pair_at("drawings/picture.txt", kData);
+       EXPECT_EQ(names_here("drawings"), (std::set<std::string>{"picture.txt"}));
+       // The old pair had no picture: its backup is the anchors alone.
+       EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(old_anchors()));
+       EXPECT_EQ(names_here(), (std::set<std::string>{"drawings", kText, kData, "traxelon.dat~"}));
+     }},
+    {"BothNamesOneFileBySymlink",
+     [](FaultyDisk&, bool) {
+       fs::remove(kData);
+       fs::create_symlink(kText, kData);
+     },
+     "", kNoData, "traxelon.dat: the same file as the picture", unchanged},
+    {"BothNamesOneFileByHardLink",
+     [](FaultyDisk&, bool) {
+       fs::remove(kData);
+       fs::create_hard_link(kText, kData);
+     },
+     "", kNoData, "traxelon.dat: the same file as the picture", unchanged},
+    {"TextFileIsAFifo",
+     [](FaultyDisk&, bool) {
+       fs::remove(kText);
+       ASSERT_EQ(mkfifo(kText, 0644), 0);
+     },
+     "", kNoText, "traxelon.txt: not a regular file", unchanged},
+    {"DataFileIsAFifo",
+     [](FaultyDisk&, bool) {
+       fs::remove(kData);
+       ASSERT_EQ(mkfifo(kData, 0644), 0);
+     },
+     "", kNoData, "traxelon.dat: not a regular file", unchanged},
+    {"NoHardLinks", [](FaultyDisk& disk, bool) { disk.fail(Call::kLink); }, "", "", "",
+     [](const Before&, const struct stat&, const struct stat&) {
+       expect_new_pair_at(kText, kData);
+       expect_backup_of_old_pair();
+       EXPECT_EQ(names_here(), kPairAndBackup);
+     }},
+    {"NoHardLinksAndTheSecondRenameFails",
+     [](FaultyDisk& disk, bool) {
+       disk.fail(Call::kLink);
+       disk.fail(Call::kRename, kData);
+     },
+     kWriteError, "", "traxelon.dat: Input/output error", unchanged},
+    {"EarlierBackupIsReplaced",
+     [](FaultyDisk&, bool) {
+       put_file("traxelon.txt~", "older picture");
+       put_file("traxelon.dat~", "older anchors");
+     },
+     "", "", "",
+     [](const Before&, const struct stat&, const struct stat&) {
+       expect_new_pair_at(kText, kData);
+       expect_backup_of_old_pair();
+       EXPECT_EQ(names_here(), kPairAndBackup);
+     }},
+};
+
+void PrintTo(const Shared& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SharedPairs : public SchematicFiles, public ::testing::WithParamInterface<Shared> {};
+
+TEST_P(SharedPairs, SaveKeepsWhatThePairIsToOthers) {
+  const Shared& c = GetParam();
+  if (std::string_view(c.name).find("GroupShared") != std::string_view::npos && geteuid() != 0)
+    GTEST_SKIP() << "giving files to another owner takes root";
+  put_file(kText, kOldText);
+  put_file(kData, data_file(old_anchors()));
+  FaultyDisk disk;
+  c.arrange(disk, permission_bits_bind());
+  const Before before = snapshot();
+  const struct stat text = stat_of(kText), data = stat_of(kData);
+  {
+    UseDisk use(disk);
+    Session s;
+    s.click(5, 3).keys("new").click(kSave, 0).run();
+    EXPECT_EQ(s.status(), 1);
+    EXPECT_EQ(s.out(), c.out);
+    EXPECT_EQ(s.err(), c.err);
+    const std::string failure =
+        *c.failure ? "traxelon: " + fs::current_path().string() + "/" + c.failure + "\n" : "";
+    if (*c.err || *c.out) {
+      EXPECT_EQ(noted_failure(), failure);
+    }
+  }
+  c.verify(before, text, data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schematic, SharedPairs, ::testing::ValuesIn(kShared),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SchematicFiles, ASecondSaveReplacesTheBackupByThePairItReplaced) {
+  put_file(kText, kOldText);
+  put_file(kData, data_file(old_anchors()));
+  Session first;
+  first.click(5, 3).keys("new").click(kSave, 0).run();
+  expect_backup_of_old_pair();
+
+  Session second;
+  second.click(kLoad, 0).click(5, 4).keys("newer").click(kSave, 0).run();
+  EXPECT_EQ(file_bytes("traxelon.txt~"), kNewText);
+  EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(fresh_anchors()));
+  EXPECT_EQ(file_bytes(kText), text_file({{3, "     new"}, {4, "     newer"}}));
+  EXPECT_EQ(names_here(), kPairAndBackup);
+}
+
+TEST_F(SchematicFiles, LoadPassesOverAFifoAsOverAMissingFile) {
+  // Nothing waits on a FIFO: a text file that is one leaves the page as it was; a data file
+  // that is one leaves the anchors.
+  ASSERT_EQ(mkfifo(kText, 0644), 0);
+  Session fifo_text;
+  fifo_text.click(kLoad, 0).run();
+  EXPECT_FALSE(fifo_text.ended());
+  EXPECT_EQ(stored_row(fifo_text, 2), line(""));
+
+  fs::remove(kText);
+  put_file(kText, kOldText);
+  ASSERT_EQ(mkfifo(kData, 0644), 0);
+  Session fifo_data;
+  fifo_data.click(kLoad, 0).run();
+  EXPECT_EQ(stored_row(fifo_data, 2), line("the old picture"));
+  EXPECT_EQ(fifo_data.page().occupied, fresh_anchors());
+}
 
 }  // namespace
 }  // namespace traxelon

@@ -3,7 +3,7 @@
 //
 //   TEST(Thing, Works) {
 //     TMUX_REQUIRED();                         // skips only when tmux is not installed
-//     Tmux t;                                  // starts TRAXELON_BINARY in the current directory
+//     Tmux t;                                  // starts TRAXELON_BINARY in a scratch directory
 //     ASSERT_TRUE(t.wait_for_text(0, "Save")); // the first paint has arrived
 //     t.click(10, 5);                          // SGR press and release at cell (10, 5), 0-based
 //     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{10, 5}; }));
@@ -42,7 +42,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -218,7 +220,8 @@ inline PaneScreen parse_capture(std::string_view text, int width, int height) {
 struct TmuxOptions {
   // The program and its arguments; empty means the built editor.
   std::vector<std::string> command{};
-  // The working directory of the program; empty means the current directory.
+  // The working directory of the program; empty means a scratch directory of its own, removed
+  // with the Tmux (an editor ended by the closing server may keep a recovery copy there).
   std::string cwd{};
   // "NAME=value" settings for the program, applied after the defaults (TERM=tmux-256color,
   // LC_ALL=C.UTF-8); "NAME=" with nothing after it removes NAME.
@@ -237,6 +240,15 @@ class Tmux {
     std::string out;
   };
 
+  // Whether process `pid` has ended (gone, or a zombie no one has reaped yet).
+  static bool ended(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return ::kill(pid, 0) != 0;
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || line.compare(close + 2, 1, "Z") == 0;
+  }
+
   // Whether the tmux program can be run.
   static bool installed() {
     static const bool found = run({"tmux", "-V"}).status == 0;
@@ -247,10 +259,7 @@ class Tmux {
     static std::atomic<int> counter{0};
     name_ = "traxelon-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     std::string cwd = options_.cwd;
-    if (cwd.empty()) {
-      char buf[4096];
-      cwd = getcwd(buf, sizeof buf) ? buf : ".";
-    }
+    if (cwd.empty()) cwd = own_dir_.emplace().path();
     // The program runs through env(1), so the settings reach it whatever tmux's own environment.
     std::vector<std::string> args = {"set-option",
                                      "-g",
@@ -294,8 +303,11 @@ class Tmux {
   }
 
   ~Tmux() {
+    const int program = pid();
     tmux({"kill-server"});
     if (!socket_.empty()) unlink(socket_.c_str());
+    // Ended by the hang-up, it may still be writing into its directory.
+    if (program > 0) wait_until([&] { return ended(program); });
   }
 
   Tmux(const Tmux&) = delete;
@@ -547,6 +559,7 @@ class Tmux {
 
  private:
   TmuxOptions options_;
+  std::optional<ScratchDir> own_dir_;
   std::string name_;
   std::string socket_;
 };

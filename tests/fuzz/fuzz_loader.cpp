@@ -1,7 +1,8 @@
 // Loads any bytes as the text file and as the data file, saves the result and loads it again.
 // Checks the picture and the anchors against a direct reading of the bytes, that Load leaves row
 // 0 and columns 75..80 alone, that Save and Load give the same page back, and that Save leaves
-// the two files, with their mode, and nothing else open or beside them. The files live on a
+// the two files, with their mode, and the old pair as their backup, and nothing else open or
+// beside them. The files live on a
 // MemoryDisk, so that an input costs no system call.
 #include <sys/stat.h>
 
@@ -92,7 +93,9 @@ FUZZ_TARGET(loader) {
   CHECK(file_size(disk, "traxelon.txt") == 1848u + static_cast<size_t>(tens));
   CHECK(file_size(disk, "traxelon.dat") == 4000u);
   CHECK(file_mode(disk, "traxelon.txt") == mode && file_mode(disk, "traxelon.dat") == mode);
-  CHECK(disk.names() == (std::vector<std::string>{"traxelon.dat", "traxelon.txt"}));
+  CHECK(disk.names() == (std::vector<std::string>{"traxelon.dat", "traxelon.dat~", "traxelon.txt",
+                                                  "traxelon.txt~"}));
+  CHECK(disk.get("traxelon.txt~") == bytes && disk.get("traxelon.dat~") == bytes);
   CHECK(disk.open_descriptors() == 0);
   Session second;
   second.click(kLoad, 0).run();

@@ -45,7 +45,7 @@ class MemoryDisk : public Disk {
     node->bytes.assign(bytes);
     return true;
   }
-  bool mkdir(std::string_view path, mode_t mode = 0777) {
+  bool make_dir(std::string_view path, mode_t mode = 0777) {
     std::string where;
     if (!walk(path, false, where) || found(where)) return false;
     entries_[where] = make(S_IFDIR, mode & ~umask_);
@@ -84,12 +84,15 @@ class MemoryDisk : public Disk {
     return list;
   }
   size_t open_descriptors() const { return open_.size(); }
+  // Lets every open descriptor go, as the system does when a process dies.
+  void close_all() { open_.clear(); }
 
   // The system calls.
   int open(const char* path, int flags, mode_t mode = 0) override {
     const bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
     std::string where;
-    if (!walk(path, !exclusive, where)) return -1;
+    if (!walk(path, !exclusive && !(flags & O_NOFOLLOW), where)) return -1;
+    if ((flags & O_NOFOLLOW) && found(where) && kind(where) == S_IFLNK) return fail(ELOOP);
     const int access = flags & O_ACCMODE;
     const bool writing = access != O_RDONLY;
     std::shared_ptr<Node> node;
@@ -213,6 +216,40 @@ class MemoryDisk : public Disk {
     if (!writable_parent(where)) return -1;
     drop(where);
     return 0;
+  }
+  int mkdir(const char* path, mode_t mode) override {
+    std::string where;
+    if (!walk(path, false, where)) return -1;
+    if (found(where)) return fail(EEXIST);
+    if (!writable_parent(where)) return -1;
+    entries_[where] = make(S_IFDIR, mode & 07777 & ~umask_);
+    return 0;
+  }
+  int rmdir(const char* path) override {
+    std::string where;
+    if (!walk(path, false, where)) return -1;
+    if (!found(where)) return fail(ENOENT);
+    if (kind(where) != S_IFDIR) return fail(ENOTDIR);
+    if (!names(where).empty()) return fail(ENOTEMPTY);
+    if (!writable_parent(where)) return -1;
+    entries_.erase(where);
+    return 0;
+  }
+  int ftruncate(int fd, off_t length) override {
+    Open* file = descriptor(fd);
+    if (!file) return -1;
+    if ((file->flags & O_ACCMODE) == O_RDONLY || file->node->kind != S_IFREG) return fail(EINVAL);
+    file->node->bytes.resize(static_cast<size_t>(length));
+    return 0;
+  }
+  // One process: every lock is granted at once.
+  int flock(int fd, int) override { return descriptor(fd) ? 0 : -1; }
+  std::string readlink(const char* path) override {
+    std::string where;
+    if (!walk(path, false, where)) return {};
+    if (!found(where)) return fail(ENOENT), std::string();
+    if (kind(where) != S_IFLNK) return fail(EINVAL), std::string();
+    return entries_[where]->bytes;
   }
   std::string resolve(const char* path) override {
     std::string where;

@@ -1,0 +1,351 @@
+#include "files/pair_write.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/disk.h"
+#include "files/journal.h"
+#include "files/pair_names.h"
+#include "files/store.h"
+
+namespace traxelon {
+
+namespace {
+
+// Old files up to this size are kept in memory, to be put back when a Save fails half-way.
+constexpr size_t kLongestKept = 1 << 20;
+constexpr int kNameAttempts = 10;
+
+enum class Way {
+  kRename,  // a new file, renamed over the old one
+  kCopy,    // a new file first, then its bytes written into the old one in place
+  kDirect,  // written in place at once: no journal can be kept
+};
+
+struct Slot {
+  Role role = kText;
+  std::string_view bytes;
+  Target target;
+  Way way = Way::kDirect;
+  int fd = -1;           // the file itself, open for writing (kCopy, kDirect)
+  bool created = false;  // made empty in place by this Save (kDirect)
+  std::string staged;    // the new file, complete before anything is replaced
+  int staged_fd = -1;
+  std::string kept;  // the old file under a name of its own, to become the backup
+  std::string old_bytes;
+  bool old_known = false;
+  bool touched = false;  // the file itself has been changed
+};
+
+// Whether two targets are one file that writing the one would spoil for the other: by identity
+// when they exist, by place when they do not.
+bool same_file(const Target& a, const Target& b) {
+  if (a.exists || b.exists)
+    return a.exists && b.exists && S_ISREG(a.st.st_mode) && a.st.st_dev == b.st.st_dev &&
+           a.st.st_ino == b.st.st_ino;
+  auto place = [](const std::string& path) {
+    const std::string dir = disk().resolve(directory_of(path).c_str());
+    return dir.empty() ? path : in_directory(dir, base_of(path));
+  };
+  return place(a.path) == place(b.path);
+}
+
+class PairWriter {
+ public:
+  PairWriter(const std::string& dir, std::string_view text, std::string_view data,
+             PairProblem& problem)
+      : dir_(dir), journal_(dir), problem_(problem) {
+    slots_[kText].bytes = text;
+    slots_[kData].role = kData;
+    slots_[kData].bytes = data;
+  }
+
+  PairWrite run() {
+    journaled_ = journal_.open();  // no journal: the directory takes no new file, write in place
+    for (Role role : kRoles) {
+      if (!prepare(slots_[role])) {
+        abandon();
+        return role == kText ? PairWrite::kFirstNotOpened : PairWrite::kSecondNotOpened;
+      }
+    }
+    for (Slot& s : slots_) {
+      if (!write_staged(s)) {
+        abandon();
+        return PairWrite::kWriteFailed;
+      }
+    }
+    if (journaled_) {
+      keep_old_files();
+      sync_directories();
+      if (!journal_.commit()) {
+        fail(in_directory(dir_, kJournalName), errno);
+        abandon();
+        return PairWrite::kWriteFailed;
+      }
+    }
+    for (Slot& s : slots_) {
+      if (!install(s)) {
+        // Put back what was replaced; failing that, the journal lets the next reader finish.
+        if (put_back()) abandon();
+        close_all();
+        return PairWrite::kWriteFailed;
+      }
+    }
+    finish();
+    return PairWrite::kDone;
+  }
+
+ private:
+  bool fail(const std::string& path, int error, const char* reason = "") {
+    problem_.path = path;
+    problem_.error = error;
+    problem_.reason = reason;
+    return false;
+  }
+
+  // Finds the file, decides how to write it and opens what that needs. False when the file
+  // could not have been written.
+  bool prepare(Slot& s) {
+    Disk& d = disk();
+    s.target = find_target(in_directory(dir_, pair_name(s.role)));
+    const Target& t = s.target;
+    if (t.error != 0) return fail(t.name, t.error);
+    if (s.role == kData && same_file(t, slots_[kText].target))
+      return fail(t.name, 0, "the same file as the picture");
+    if (!t.exists) {
+      if (journaled_) return stage(s, false, Install::kRename) || fail(t.path, errno);
+      s.fd = d.open(t.path.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0666);
+      if (s.fd < 0) return fail(t.path, errno);
+      s.created = true;
+      return true;
+    }
+    const mode_t kind = t.st.st_mode & S_IFMT;
+    if (kind == S_IFDIR) return fail(t.path, EISDIR);
+    // A FIFO, a socket or a device is never opened: opening may wait, or act on the device.
+    if (kind != S_IFREG) return fail(t.path, 0, "not a regular file");
+    // O_NONBLOCK: nothing waits, should the file have turned into a FIFO meanwhile.
+    s.fd = d.open(t.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (s.fd < 0) return fail(t.path, errno);
+    struct stat st {};
+    if (d.fstat(s.fd, &st) != 0) return fail(t.path, errno);
+    if ((st.st_mode & S_IFMT) != kind || st.st_dev != t.st.st_dev || st.st_ino != t.st.st_ino)
+      return fail(t.path, 0, "changed while it was being saved");
+    // Renaming a new file over it would cut its other links, or give it another owner.
+    if (journaled_ && t.st.st_nlink == 1 && stage(s, false, Install::kRename)) {
+      if (d.fchown(s.staged_fd, t.st.st_uid, t.st.st_gid) == 0 &&
+          d.fchmod(s.staged_fd, t.st.st_mode & 07777) == 0) {
+        d.close(s.fd);  // renamed over, not written
+        s.fd = -1;
+        return true;
+      }
+      drop_staged(s);
+    }
+    // Written in place: what it holds now is kept, to be put back should the Save fail.
+    read_old(s);
+    return !journaled_ || stage(s, true, Install::kCopy) || fail(t.path, errno);
+  }
+
+  void read_old(Slot& s) { s.old_known = read_whole(s.target.path, kLongestKept, s.old_bytes); }
+
+  // Creates the new file of `s`, named in the journal first.
+  bool stage(Slot& s, bool here, Install install) {
+    Disk& d = disk();
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      const std::string suffix = random_suffix();
+      const std::string path = staged_path(dir_, s.role, s.target.path, here, suffix);
+      struct stat st {};
+      if (d.lstat(path.c_str(), &st) == 0) continue;
+      if (!journal_.note_new(s.role, install, here, suffix)) return false;
+      // A copy's bytes go into the old file: until then no one else may read them.
+      const mode_t mode = install == Install::kCopy ? 0600 : 0666;
+      s.staged_fd =
+          d.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+      if (s.staged_fd >= 0) {
+        s.staged = path;
+        s.way = install == Install::kRename ? Way::kRename : Way::kCopy;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
+  }
+
+  void drop_staged(Slot& s) {
+    Disk& d = disk();
+    if (s.staged_fd >= 0) d.close(s.staged_fd);
+    s.staged_fd = -1;
+    if (!s.staged.empty()) d.unlink(s.staged.c_str());
+    s.staged.clear();
+  }
+
+  bool write_staged(Slot& s) {
+    Disk& d = disk();
+    if (s.staged_fd < 0) return true;
+    const bool ok =
+        close_written(s.staged_fd, write_all(s.staged_fd, s.bytes) && d.fsync(s.staged_fd) == 0);
+    s.staged_fd = -1;
+    return ok || fail(s.target.path, errno);
+  }
+
+  // The old files under names of their own, to become the backup once the new pair is in place,
+  // and to be put back should it fail. A file renamed over keeps its old self by a second link;
+  // one written in place (or where the system has no hard links) by a copy. Best effort: with
+  // any of them missing, there is no backup and the earlier one stays.
+  void keep_old_files() {
+    Disk& d = disk();
+    bool whole = true;
+    for (Slot& s : slots_) {
+      if (!s.target.exists || !whole) continue;
+      whole = false;
+      for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string suffix = random_suffix();
+        const std::string path = kept_path(dir_, s.role, suffix);
+        struct stat st {};
+        if (d.lstat(path.c_str(), &st) == 0) continue;
+        if (journal_.note_old(s.role, suffix) && keep_old(s, path)) {
+          s.kept = path;
+          whole = true;
+        }
+        break;
+      }
+    }
+    if (whole) return;
+    for (Slot& s : slots_) {
+      if (!s.kept.empty()) d.unlink(s.kept.c_str());
+      s.kept.clear();
+    }
+    journal_.note_no_backup();
+  }
+
+  // Keeps the old file of `s` at `path`: a second link when it is renamed over, else a copy.
+  bool keep_old(Slot& s, const std::string& path) {
+    if (s.way == Way::kRename) {
+      if (disk().link(s.target.path.c_str(), path.c_str()) == 0) return true;
+      read_old(s);  // no hard links here
+    }
+    return s.old_known && copy_old(s, path);
+  }
+
+  bool copy_old(const Slot& s, const std::string& path) {
+    Disk& d = disk();
+    const int fd = d.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    d.fchown(fd, s.target.st.st_uid, s.target.st.st_gid);  // as far as we may
+    const bool ok = close_written(fd, d.fchmod(fd, s.target.st.st_mode & 0777) == 0 &&
+                                          write_all(fd, s.old_bytes) && d.fsync(fd) == 0);
+    if (!ok) d.unlink(path.c_str());
+    return ok;
+  }
+
+  void sync_directories() {
+    sync_directory(dir_);
+    for (const Slot& s : slots_) {
+      const std::string where = directory_of(s.target.path);
+      if (s.way == Way::kRename && where != directory_of(in_directory(dir_, pair_name(s.role))))
+        sync_directory(where);
+    }
+  }
+
+  // Puts the new file of `s` in place.
+  bool install(Slot& s) {
+    Disk& d = disk();
+    if (s.way == Way::kRename) {
+      if (d.rename(s.staged.c_str(), s.target.path.c_str()) != 0) return fail(s.target.path, errno);
+      s.staged.clear();
+      s.touched = true;
+      return true;
+    }
+    s.touched = true;
+    const bool ok = close_written(
+        s.fd, d.ftruncate(s.fd, 0) == 0 && write_all(s.fd, s.bytes) && d.fsync(s.fd) == 0);
+    s.fd = -1;
+    return ok || fail(s.target.path, errno);
+  }
+
+  // Makes the files this Save changed what they were before it; false when one cannot be.
+  bool put_back() {
+    Disk& d = disk();
+    bool ok = true;
+    for (Slot& s : slots_) {
+      if (!s.touched) continue;
+      if (!s.target.exists) {
+        if (d.unlink(s.target.path.c_str()) != 0 && errno != ENOENT) ok = false;
+        s.created = false;
+      } else if (!s.kept.empty() && s.way == Way::kRename) {
+        if (d.rename(s.kept.c_str(), s.target.path.c_str()) != 0) ok = false;
+        s.kept.clear();
+      } else if (!s.old_known || !overwrite_file(s.target.path, s.old_bytes)) {
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+  void close_all() {
+    Disk& d = disk();
+    for (Slot& s : slots_) {
+      if (s.fd >= 0) d.close(s.fd);
+      if (s.staged_fd >= 0) d.close(s.staged_fd);
+      s.fd = s.staged_fd = -1;
+    }
+  }
+
+  // Removes every file this Save made; what it replaced is as it was.
+  void abandon() {
+    Disk& d = disk();
+    close_all();
+    for (Slot& s : slots_) {
+      drop_staged(s);
+      if (!s.kept.empty()) d.unlink(s.kept.c_str());
+      if (s.created) d.unlink(s.target.path.c_str());
+    }
+    journal_.remove();
+  }
+
+  void finish() {
+    std::string kept[2];
+    for (Slot& s : slots_) {
+      if (s.way == Way::kCopy) drop_staged(s);
+      kept[s.role] = s.kept;
+    }
+    place_backups(dir_, kept);
+    sync_directories();
+    journal_.remove();
+  }
+
+  std::string dir_;
+  JournalWriter journal_;
+  PairProblem& problem_;
+  bool journaled_ = false;
+  Slot slots_[2];
+};
+
+}  // namespace
+
+std::string describe(const PairProblem& problem) {
+  std::string path = problem.path;
+  if (path.empty() || path[0] != '/') {
+    const std::string here = disk().resolve(".");
+    if (!here.empty()) path = in_directory(here, path);
+  }
+  const std::string reason = problem.error != 0 ? std::strerror(problem.error) : problem.reason;
+  return "traxelon: " + path + ": " + reason + "\n";
+}
+
+PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,
+                     PairProblem& problem) {
+  PairView view;
+  if (!settle(dir, view)) {
+    problem = PairProblem{in_directory(dir, kJournalName), errno, ""};
+    return PairWrite::kFirstNotOpened;
+  }
+  return PairWriter(dir, text, data, problem).run();
+}
+
+}  // namespace traxelon

@@ -1,0 +1,39 @@
+// Writing the two files of the pair together, so that what is on disk is always the whole old
+// pair or the whole new one, and a Save keeps what the old files were to others: their links,
+// their owner, group and mode, the file a symbolic link leads to.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace traxelon {
+
+enum class PairWrite {
+  kDone,
+  kFirstNotOpened,   // the first file (the picture) could not have been written; nothing changed
+  kSecondNotOpened,  // the second file (the anchors) could not have been written; nothing changed
+  kWriteFailed,      // writing, flushing, closing or putting in place failed; nothing changed
+};
+
+// Which file failed, and why.
+struct PairProblem {
+  std::string path;    // as the pair's directory was given
+  int error = 0;       // errno, or 0 when `reason` says it
+  std::string reason;  // a reason no errno names
+};
+
+// One line for standard error: "traxelon: " the file's absolute path ": " the reason.
+std::string describe(const PairProblem& problem);
+
+// Writes `text` to "traxelon.txt" and `data` to "traxelon.dat" in `dir`, after finishing or
+// undoing an interrupted Save there. Each file is replaced by a new one renamed over it when
+// nothing is lost that way: the directory takes new files, the file has one link and its owner
+// and group can be given to the new one. Otherwise it is written in place. Anything but a
+// regular file (a FIFO, a socket, a device) is refused.
+// Where the directory takes new files, the new files are complete and named in the journal
+// before either file is touched, and the old pair becomes the backup ("traxelon.txt~",
+// "traxelon.dat~"). Call with the directory locked and the signals held.
+PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,
+                     PairProblem& problem);
+
+}  // namespace traxelon

@@ -1,0 +1,240 @@
+// The recovery copy in a real terminal: a drawing the editor would lose by ending (the break
+// key, a closed terminal, SIGTERM, a crash signal, a failed Save) is kept as a pair in a new
+// directory beside the schematic, one line says where, and a new editor started there loads it to
+// the same screen. Quit, and an ending with nothing changed, keep nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tmux.h"
+
+namespace traxelon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PaneScreen;
+using testing::ScratchDir;
+using testing::Tmux;
+using testing::TmuxOptions;
+
+constexpr const char* kResistor = "+---\\/\\/\\---+";
+constexpr int kSave = 52, kLoad = 57, kQuit = 62;
+
+// Rows 1..24 as the pane shows them.
+std::vector<std::string> drawing_shown(const Tmux& t) {
+  const PaneScreen s = t.capture();
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
+  return rows;
+}
+
+// A resistor at (10, 5) and the label "R1" above it.
+void draw(const Tmux& t) {
+  ASSERT_TRUE(t.ready());
+  t.click(3, 0);
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; }));
+  t.click(10, 5);
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
+  t.click(10, 4);
+  t.send("R1");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(10, 4, 2) == "R1"; }));
+}
+
+bool holds_pair(const fs::path& dir) {
+  return fs::is_regular_file(dir / "traxelon.txt") && fs::is_regular_file(dir / "traxelon.dat") &&
+         fs::file_size(dir / "traxelon.dat") == 4000;
+}
+
+std::vector<std::string> recoveries(const fs::path& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("traxelon-recovered-", 0) == 0)
+      found.push_back(entry.path().filename());
+  return found;
+}
+
+std::string kept_line(const fs::path& dir) {
+  return "traxelon: the drawing is kept in " + dir.string() +
+         "; to get it back, cd there, start traxelon and click Load";
+}
+
+class RecoveryE2e : public ::testing::Test {
+ protected:
+  void SetUp() override { TMUX_REQUIRED(); }
+
+  static std::unique_ptr<Tmux> start(const fs::path& cwd, TmuxOptions options = {}) {
+    options.cwd = cwd.string();
+    return std::make_unique<Tmux>(std::move(options));
+  }
+
+  // A new editor in `dir` loads the pair kept there and shows `rows`.
+  static void expect_loads_to(const fs::path& dir, const std::vector<std::string>& rows) {
+    auto t = start(dir);
+    ASSERT_TRUE(t->ready());
+    t->click(kLoad, 0);
+    EXPECT_TRUE(t->wait_until([&] { return drawing_shown(*t) == rows; }));
+    t->click(kQuit, 0);
+    EXPECT_EQ(t->wait_exit(), 1);
+  }
+
+  ScratchDir scratch_;
+  const fs::path dir_ = fs::canonical(scratch_.path());
+};
+
+struct Ending {
+  const char* name;
+  void (*prepare)(const fs::path& dir);
+  void (*end)(Tmux& t);
+  bool pane_stays;  // the terminal is still there to show the line
+};
+
+const Ending kEndings[] = {
+    {"BreakKey", [](const fs::path&) {}, [](Tmux& t) { t.send("\x03"); }, true},
+    {"SIGTERM", [](const fs::path&) {}, [](Tmux& t) { t.signal(SIGTERM); }, true},
+    {"CrashSignal", [](const fs::path&) {}, [](Tmux& t) { t.signal(SIGSEGV); }, true},
+    {"HangUpByClosingThePane", [](const fs::path&) {},
+     [](Tmux& t) {
+       t.tmux({"kill-pane", "-t", "main"});
+     },
+     false},
+    {"FailedSave", [](const fs::path& dir) { fs::create_directory(dir / "traxelon.txt"); },
+     [](Tmux& t) { t.click(kSave, 0); }, true},
+};
+
+void PrintTo(const Ending& e, std::ostream* os) {
+  *os << e.name;
+}
+
+class Endings : public RecoveryE2e, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(Endings, KeepTheChangedDrawingBesideTheSchematic) {
+  const Ending& e = GetParam();
+  e.prepare(dir_);
+  const fs::path kept = dir_ / "traxelon-recovered-1";
+  std::vector<std::string> rows;
+  {
+    auto t = start(dir_);
+    draw(*t);
+    rows = drawing_shown(*t);
+    e.end(*t);
+    ASSERT_TRUE(Tmux::wait_until([&] { return holds_pair(kept); }));
+    if (e.pane_stays) {
+      EXPECT_TRUE(t->wait_for_anywhere(kept_line(kept))) << t->scrollback();
+    }
+  }
+  EXPECT_EQ(recoveries(dir_), std::vector<std::string>{"traxelon-recovered-1"});
+  expect_loads_to(kept, rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, Endings, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecoveryE2e, AFailedSaveSaysWhyThenWhereTheDrawingIsKeptAndCountsUp) {
+  fs::create_directory(dir_ / "traxelon.txt");
+  fs::create_directory(dir_ / "traxelon-recovered-1");  // an earlier recovery stays as it is
+  auto t = start(dir_);
+  draw(*t);
+  t->click(kSave, 0);
+  EXPECT_EQ(t->wait_exit(), 1);
+  const fs::path kept = dir_ / "traxelon-recovered-2";
+  ASSERT_TRUE(t->wait_for_anywhere(kept_line(kept)));
+  const std::string shown = t->scrollback();
+  const size_t message = shown.find("Cannot open text file.");
+  const size_t why =
+      shown.find("traxelon: " + (dir_ / "traxelon.txt").string() + ": Is a directory");
+  const size_t where = shown.find(kept_line(kept));
+  ASSERT_NE(message, std::string::npos) << shown;
+  ASSERT_NE(why, std::string::npos) << shown;
+  EXPECT_LT(message, why);
+  EXPECT_LT(why, where);
+  EXPECT_TRUE(fs::is_empty(dir_ / "traxelon-recovered-1"));
+  EXPECT_TRUE(holds_pair(kept));
+}
+
+TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
+  const struct {
+    const char* what;
+    std::function<void(Tmux&)> run;
+  } cases[] = {
+      {"Quit after drawing",
+       [](Tmux& t) {
+         draw(t);
+         t.click(kQuit, 0);
+       }},
+      {"the break key on the start page",
+       [](Tmux& t) {
+         ASSERT_TRUE(t.ready());
+         t.send("\x03");
+       }},
+      {"SIGTERM right after a Load",
+       [](Tmux& t) {
+         ASSERT_TRUE(t.ready());
+         t.click(kLoad, 0);
+         ASSERT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
+         t.signal(SIGTERM);
+       }},
+  };
+  {
+    // The pair the Load case reads.
+    auto t = start(dir_);
+    draw(*t);
+    t->click(kSave, 0);
+    ASSERT_EQ(t->wait_exit(), 1);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = start(dir_);
+    c.run(*t);
+    t->wait_exit();
+    EXPECT_TRUE(t->dead());
+    EXPECT_EQ(t->scrollback().find("traxelon: "), std::string::npos);
+    EXPECT_TRUE(recoveries(dir_).empty());
+  }
+}
+
+// Runs the editor as another user where this process is root, so that permission bits bind.
+std::vector<std::string> without_root() {
+  if (geteuid() != 0) return {TRAXELON_BINARY};
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", TRAXELON_BINARY};
+}
+
+TEST_F(RecoveryE2e, WhereNothingCanBeWrittenTheDrawingIsKeptUnderTmpdir) {
+  const fs::path locked = dir_ / "locked", tmp = dir_ / "tmp";
+  fs::create_directory(locked);
+  fs::create_directory(tmp);
+  for (const char* name : {"traxelon.txt", "traxelon.dat"}) {
+    std::ofstream(locked / name) << "old";
+    fs::permissions(locked / name, fs::perms(0444));
+  }
+  fs::permissions(locked, fs::perms(0555));
+  fs::permissions(tmp, fs::perms(0777));
+  fs::permissions(dir_, fs::perms(0755));
+  std::vector<std::string> rows;
+  {
+    auto t = start(locked, {.command = without_root(), .env = {"TMPDIR=" + tmp.string()}});
+    draw(*t);
+    rows = drawing_shown(*t);
+    t->click(kSave, 0);
+    EXPECT_EQ(t->wait_exit(), 1);
+    const fs::path kept = tmp / "traxelon-recovered-1";
+    ASSERT_TRUE(t->wait_for_anywhere(kept_line(kept))) << t->scrollback();
+    EXPECT_TRUE(t->wait_for_anywhere("Cannot open text file."));
+    EXPECT_TRUE(t->wait_for_anywhere((locked / "traxelon.txt").string() + ": Permission denied"));
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0700));  // $TMPDIR is shared
+  }
+  EXPECT_TRUE(recoveries(locked).empty());
+  std::ifstream old(locked / "traxelon.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  expect_loads_to(tmp / "traxelon-recovered-1", rows);
+}
+
+}  // namespace
+}  // namespace traxelon

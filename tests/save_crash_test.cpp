@@ -1,0 +1,335 @@
+// A Save cut off after any one of its file-system calls (as SIGKILL or a power cut would cut it)
+// never leaves a mixed pair: the next Load finishes or undoes it, sees the whole old drawing or
+// the whole new one, and leaves no temporary or journal file behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/disk.h"
+#include "files/schematic.h"
+#include "fuzz/memory_disk.h"
+#include "harness.h"
+
+namespace traxelon {
+namespace {
+
+using testing::MemoryDisk;
+using testing::Session;
+
+constexpr int kSave = 52, kLoad = 57;
+
+// A MemoryDisk that dies after a number of calls: from then on every call fails and changes
+// nothing, as if the process had been killed right after the last one that went through.
+class CutDisk : public MemoryDisk {
+ public:
+  void cut_after(long calls) { left_ = calls; }
+  bool was_cut() const { return left_ < 0; }
+  // The process is gone: its descriptors close, and the disk works again for the next one.
+  void revive() {
+    close_all();
+    left_ = -2;
+  }
+  bool refuse_giving_away = false;  // fchown to another owner fails, as for everyone but root
+
+#define TRAXELON_CUT(call, ...) \
+  if (dead()) return fail();    \
+  return MemoryDisk::call(__VA_ARGS__)
+
+  // clang-format off
+  int open(const char* p, int f, mode_t m = 0) override { TRAXELON_CUT(open, p, f, m); }
+  ssize_t read(int fd, void* b, size_t n) override { TRAXELON_CUT(read, fd, b, n); }
+  ssize_t write(int fd, const void* b, size_t n) override { TRAXELON_CUT(write, fd, b, n); }
+  int fsync(int fd) override { TRAXELON_CUT(fsync, fd); }
+  int close(int fd) override { TRAXELON_CUT(close, fd); }
+  int fstat(int fd, struct stat* st) override { TRAXELON_CUT(fstat, fd, st); }
+  int lstat(const char* p, struct stat* st) override { TRAXELON_CUT(lstat, p, st); }
+  int fchmod(int fd, mode_t m) override { TRAXELON_CUT(fchmod, fd, m); }
+  int rename(const char* a, const char* b) override { TRAXELON_CUT(rename, a, b); }
+  int link(const char* a, const char* b) override { TRAXELON_CUT(link, a, b); }
+  int unlink(const char* p) override { TRAXELON_CUT(unlink, p); }
+  int mkdir(const char* p, mode_t m) override { TRAXELON_CUT(mkdir, p, m); }
+  int rmdir(const char* p) override { TRAXELON_CUT(rmdir, p); }
+  int ftruncate(int fd, off_t n) override { TRAXELON_CUT(ftruncate, fd, n); }
+  int flock(int fd, int op) override { TRAXELON_CUT(flock, fd, op); }
+  // clang-format on
+  int fchown(int fd, uid_t u, gid_t g) override {
+    if (dead()) return fail();
+    if (refuse_giving_away && u != static_cast<uid_t>(-1) && u != geteuid()) {
+      errno = EPERM;
+      return -1;
+    }
+    return MemoryDisk::fchown(fd, u, g);
+  }
+  std::string readlink(const char* p) override {
+    if (dead()) return fail(), std::string();
+    return MemoryDisk::readlink(p);
+  }
+  std::string resolve(const char* p) override {
+    if (dead()) return fail(), std::string();
+    return MemoryDisk::resolve(p);
+  }
+#undef TRAXELON_CUT
+
+ private:
+  bool dead() {
+    if (left_ == -2) return false;  // revived
+    if (left_ <= 0) {
+      left_ = -1;
+      return true;
+    }
+    --left_;
+    return false;
+  }
+  static int fail() {
+    errno = EIO;
+    return -1;
+  }
+  long left_ = -2;
+};
+
+struct Drawing {
+  std::string text, data;
+  bool operator==(const Drawing&) const = default;
+};
+
+Drawing drawing_of(const Page& page) {
+  return {picture_bytes(page), anchor_bytes(page)};
+}
+
+// The drawing saved: a resistor at (10, 5) and a label. (No Load first: every call the editor
+// makes to the disk is one of the Save's.)
+Session& draw_new(Session& s) {
+  return s.click(3, 0).click(10, 5).click(5, 3).keys("new");
+}
+
+struct Scenario {
+  const char* name;
+  void (*arrange)(CutDisk& disk);  // the directory before the Save: /work, the current one
+  bool old_pair;                   // there is an old pair to load
+};
+
+void old_pair(CutDisk& disk) {
+  Session s;
+  s.click(20, 7).keys("old").click(kSave, 0);
+  {
+    UseDisk use(disk);
+    s.run();
+  }
+}
+
+const Scenario kScenarios[] = {
+    {"NoOldPair", [](CutDisk&) {}, false},
+    {"OldPairReplaced",
+     [](CutDisk& disk) {
+       disk.put("traxelon.txt~", "an earlier backup");
+       disk.put("traxelon.dat~", "its anchors");
+       old_pair(disk);
+     },
+     true},
+    {"OldPictureHardLinkedWrittenInPlace",
+     [](CutDisk& disk) {
+       old_pair(disk);
+       disk.link("traxelon.txt", "/elsewhere.txt");
+     },
+     true},
+    {"OwnerCannotBeKeptWrittenInPlace",
+     [](CutDisk& disk) {
+       old_pair(disk);
+       for (const char* name : {"traxelon.txt", "traxelon.dat"}) {
+         const int fd = disk.open(name, O_RDONLY);
+         disk.fchown(fd, 1234, 100);
+         disk.close(fd);
+       }
+       disk.refuse_giving_away = true;
+     },
+     true},
+    {"OnlyThePictureBefore",
+     [](CutDisk& disk) {
+       old_pair(disk);
+       disk.unlink("traxelon.dat");
+     },
+     true},
+};
+
+void PrintTo(const Scenario& sc, std::ostream* os) {
+  *os << sc.name;
+}
+
+class SaveCutOff : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
+  const Scenario& sc = GetParam();
+  const std::set<std::string> allowed = {"traxelon.txt", "traxelon.dat", "traxelon.txt~",
+                                         "traxelon.dat~"};
+  long cuts = 0;
+  for (long calls = 0;; ++calls) {
+    SCOPED_TRACE("cut after " + std::to_string(calls) + " calls");
+    CutDisk disk;
+    disk.make_dir("/work");
+    disk.set_cwd("/work");
+    sc.arrange(disk);
+    const auto backup_before = std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~"));
+
+    Drawing old_drawing, new_drawing;
+    {
+      UseDisk use(disk);
+      Session before;
+      before.click(kLoad, 0).run();
+      old_drawing = drawing_of(before.page());
+
+      disk.cut_after(calls);
+      Session saving;
+      draw_new(saving).click(kSave, 0).run();
+      new_drawing = drawing_of(saving.page());
+      ASSERT_EQ(saving.status(), 1);
+    }
+    const bool cut = disk.was_cut();
+    disk.revive();
+
+    Session after;
+    {
+      UseDisk use(disk);
+      after.click(kLoad, 0).run();
+    }
+    const Drawing loaded = drawing_of(after.page());
+    ASSERT_TRUE(loaded == old_drawing || loaded == new_drawing);
+    if (!cut) {
+      ASSERT_EQ(loaded, new_drawing);  // the Save went through
+    }
+    for (const std::string& name : disk.names()) ASSERT_TRUE(allowed.count(name)) << name;
+    ASSERT_EQ(disk.names("/").size(),
+              sc.name == std::string("OldPictureHardLinkedWrittenInPlace") ? 2u : 1u);
+    // The backup is the earlier one, or the old pair: never a mix.
+    const auto backup = std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~"));
+    if (!sc.old_pair) {
+      ASSERT_EQ(backup, backup_before);
+    } else if (backup != backup_before) {
+      Session old_again;
+      old_again.click(kLoad, 0);
+      CutDisk copy;
+      copy.make_dir("/work");
+      copy.set_cwd("/work");
+      if (backup.first) copy.put("traxelon.txt", *backup.first);
+      if (backup.second) copy.put("traxelon.dat", *backup.second);
+      {
+        UseDisk use(copy);
+        old_again.run();
+      }
+      ASSERT_EQ(drawing_of(old_again.page()), old_drawing);
+    }
+    if (!cut) break;
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 20);  // a Save makes that many calls at least
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveCutOff, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A directory with a Save cut off after the new picture was put in place, the old anchors still
+// there, and its journal.
+struct HalfSaved {
+  std::unique_ptr<CutDisk> disk;
+  Drawing old_drawing, new_drawing;
+};
+
+HalfSaved cut_between_the_renames() {
+  for (long calls = 0;; ++calls) {
+    HalfSaved h{std::make_unique<CutDisk>(), {}, {}};
+    CutDisk& disk = *h.disk;
+    disk.make_dir("/work");
+    disk.set_cwd("/work");
+    old_pair(disk);
+    const std::string old_text = *disk.get("traxelon.txt");
+    UseDisk use(disk);
+    Session before;
+    before.click(kLoad, 0).run();
+    h.old_drawing = drawing_of(before.page());
+    disk.cut_after(calls);
+    Session saving;
+    draw_new(saving).click(kSave, 0).run();
+    h.new_drawing = drawing_of(saving.page());
+    disk.revive();
+    if (disk.get("traxelon.txt") != old_text) return h;
+  }
+}
+
+TEST(InterruptedSave, WhereItCannotBeFinishedItsNewPairIsRead) {
+  HalfSaved h = cut_between_the_renames();
+  ASSERT_EQ(*h.disk->get("traxelon.txt"), h.new_drawing.text);
+  ASSERT_EQ(*h.disk->get("traxelon.dat"), h.old_drawing.data);
+  h.disk->chmod("/work", 0555);  // no one may finish it here
+  {
+    UseDisk use(*h.disk);
+    Page page;
+    init_page(page);
+    EXPECT_TRUE(read_pair(page, "/work").text);  // as the command-line tools read it
+    EXPECT_EQ(drawing_of(page), h.new_drawing);
+    EXPECT_TRUE(h.disk->get("/work/.traxelon.journal"));
+
+    // Save cannot go on over it either, and says why.
+    Session s;
+    s.click(kSave, 0).run();
+    EXPECT_EQ(s.err(), "Cannot open text file.\n");
+  }
+  h.disk->chmod("/work", 0755);
+  UseDisk use(*h.disk);
+  Session s;
+  s.click(kLoad, 0).run();
+  EXPECT_EQ(drawing_of(s.page()), h.new_drawing);
+  EXPECT_FALSE(h.disk->get("/work/.traxelon.journal"));
+}
+
+TEST(InterruptedSave, AJournalCanTouchNoOtherFileThanASaveWould) {
+  MemoryDisk disk;
+  disk.make_dir("/work");
+  disk.set_cwd("/work");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"traxelon.txt", "picture"},      {"traxelon.dat", "anchors"},   {"traxelon.txt~", "backup"},
+      {"traxelon.dat~", "its anchors"}, {".traxelon.txt.abcdef", "x"}, {"other", "y"}};
+  for (const auto& [name, bytes] : files) disk.put(name, bytes);
+  // Names that are no suffix, roles that do not exist, a kept file that is not there.
+  disk.put(".traxelon.journal",
+           "traxelon journal\n"
+           "new text rename beside ../../other\n"
+           "new picture copy here abcdef\n"
+           "new data rename beside abc\n"
+           "old data zzzzzz\n"
+           "commit\n");
+  UseDisk use(disk);
+  Session s;
+  s.click(kLoad, 0).run();
+  EXPECT_FALSE(disk.get(".traxelon.journal"));
+  for (const auto& [name, bytes] : files) EXPECT_EQ(disk.get(name), bytes) << name;
+}
+
+TEST(InterruptedSave, AnotherUsersJournalWritesNothingThroughALink) {
+  MemoryDisk disk;
+  disk.make_dir("/work");
+  disk.make_dir("/mine");
+  disk.set_cwd("/work");
+  disk.put("/mine/startup", "precious");
+  disk.symlink("/mine/startup", "traxelon.txt");
+  Page planted;
+  init_page(planted);
+  planted.map[0][1] = 'X';
+  disk.put(".traxelon.txt.abcdef", picture_bytes(planted));
+  disk.put(".traxelon.journal", "traxelon journal\nnew text copy here abcdef\ncommit\n");
+  const int fd = disk.open(".traxelon.journal", O_RDONLY);
+  disk.fchown(fd, geteuid() + 1, 100);
+  disk.close(fd);
+  UseDisk use(disk);
+  Session s;
+  s.click(kLoad, 0).run();
+  EXPECT_EQ(disk.get("/mine/startup"), "precious");
+  EXPECT_TRUE(disk.get(".traxelon.journal"));  // left to its owner
+  EXPECT_EQ(s.page().map[0][1], 'X');          // and read as the pair it stands for
+}
+
+}  // namespace
+}  // namespace traxelon
