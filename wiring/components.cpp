@@ -6,11 +6,13 @@ namespace traxelon::wiring {
 
 bool symbol_appears(const Page& page, int record, int col, int row) {
   if (record < 0 || record >= kRecords || component[record][0] == 0) return false;
-  bool whole = true;
-  for_each_symbol_cell(record, col, row, [&](int c, int r, uint8_t code) {
-    whole = whole && in_sheet(c, r) && sheet_code(page, c, r) == code;
-  });
-  return whole;
+  const Record& r = component[record];
+  for (int i = 1; i + 2 < r[0]; i += 3) {
+    if (r[i] == 0) continue;
+    const int c = col + r[i + 1], w = row + r[i + 2];
+    if (!in_sheet(c, w) || sheet_code(page, c, w) != r[i]) return false;
+  }
+  return true;
 }
 
 std::vector<Placement> components_of(const Page& page) {
