@@ -29,6 +29,15 @@ int directory_problem(const std::string& dir) {
   return 0;
 }
 
+// Whether writing `output` would replace a file of the pair in `dir`, links followed.
+bool is_pair_file(const std::string& output, const std::string& dir) {
+  const std::string target = disk().resolve(output.c_str());
+  if (target.empty()) return false;
+  for (const char* name : {kTextName, kDataName})
+    if (disk().resolve(path_in(dir, name).c_str()) == target) return true;
+  return false;
+}
+
 }  // namespace
 
 int run_export(const Invocation& inv) {
@@ -44,6 +53,10 @@ int run_export(const Invocation& inv) {
   if (inv.output.empty()) {
     if (write_standard_output(bytes)) return 0;
     complain("cannot write standard output: " + reason(errno));
+    return 1;
+  }
+  if (is_pair_file(inv.output, inv.directory)) {
+    complain("cannot write " + quoted(inv.output) + ": it is a file of the pair being exported");
     return 1;
   }
   if (const int error = write_output_file(inv.output, bytes); error != 0) {

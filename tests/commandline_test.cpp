@@ -125,6 +125,13 @@ TEST(CommandLine, ExportTellsWhichFileItCouldNotReadOrWrite) {
   r = run_traxelon({"export", "-o", "sub"}, {.cwd = dir.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "traxelon: cannot write 'sub': Is a directory\n");
+  // The pair's own files are never replaced by an export of it.
+  const std::string picture = testing::read_bytes(dir / "traxelon.txt");
+  r = run_traxelon({"export", "-o", "./traxelon.txt"}, {.cwd = dir.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "traxelon: cannot write './traxelon.txt': it is a file of the pair being exported\n");
+  EXPECT_EQ(testing::read_bytes(dir / "traxelon.txt"), picture);
   // "-" is standard output; a full disk is reported, not taken for success.
   r = run_traxelon({"export", "-o", "-"}, {.cwd = dir.string()});
   EXPECT_EQ(r.out, "  R1\n");
