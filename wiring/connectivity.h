@@ -24,6 +24,7 @@ namespace traxelon::wiring {
 
 class Wiring {
  public:
+  // Traces `page`, which must outlive this object and stay as it is.
   explicit Wiring(const Page& page);
 
   // The components of the page (components_of), and which of them owns a cell (-1: none).
