@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "commandline/command_line.h"
 #include "display/console.h"
 #include "display/endings.h"
 #include "display/terminal.h"
@@ -43,6 +44,6 @@ int run() {
 }  // namespace
 }  // namespace traxelon
 
-int main() {
-  return traxelon::run();
+int main(int argc, char** argv) {
+  return traxelon::run_command_line(argc, argv, traxelon::run);
 }

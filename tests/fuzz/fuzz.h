@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace traxelon::fuzz {
@@ -30,3 +32,12 @@ struct Register {
   static void fuzz_##name(const uint8_t* data, size_t size);                   \
   static ::traxelon::fuzz::Register fuzz_register_##name(#name, &fuzz_##name); \
   static void fuzz_##name(const uint8_t* data, size_t size)
+
+// Ends the run with the place and the condition when `cond` does not hold: a finding.
+#define FUZZ_CHECK(cond)                                                            \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                                 \
+    }                                                                               \
+  } while (0)

@@ -1,0 +1,192 @@
+#include "commandline/arguments.h"
+
+#include <getopt.h>
+
+#include <functional>
+
+namespace traxelon {
+
+namespace {
+
+// The options a command word takes, and what to do with each.
+struct OptionSet {
+  const char* short_options;  // for getopt_long, ':' first
+  std::vector<option> long_options;
+};
+
+// The complaint about the option getopt_long stopped at: `c` is '?' or ':' (a value missing),
+// `last` the argument it read last, which is the bad one unless the bad one is a short option
+// inside a cluster (-xV).
+std::string bad_option(int c, const std::string& last, const std::vector<option>& longs) {
+  const bool long_form = last.rfind("--", 0) == 0;
+  const std::string given = long_form ? last.substr(0, last.find('=')) : "";
+  // A long option: unknown (optopt 0), or one of ours, perhaps abbreviated, that getopt names by
+  // its value; otherwise the short option optopt.
+  bool named_long = long_form && optopt == 0;
+  for (const option& o : longs)
+    if (long_form && o.name && o.val == optopt &&
+        std::string(o.name).rfind(given.substr(2), 0) == 0)
+      named_long = true;
+  const std::string name = named_long ? given : std::string("-") + static_cast<char>(optopt);
+  if (c == ':') return "option '" + name + "' needs a value";
+  if (named_long && optopt != 0) return "option '" + name + "' takes no value";
+  return "unknown option '" + name + "'";
+}
+
+// Runs getopt_long over `args` (args[0] the command word or the program), handing each option
+// to `take`, and collects the operands. False, with the complaint in `inv`, on a bad option.
+bool scan(const std::vector<std::string>& args, const OptionSet& set, Invocation& inv,
+          const std::function<bool(int, const char*)>& take, std::vector<std::string>& operands) {
+  std::vector<std::string> copy = args;
+  std::vector<char*> argv;
+  for (std::string& arg : copy) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<option> longs = set.long_options;
+  longs.push_back({nullptr, 0, nullptr, 0});
+  const int argc = static_cast<int>(copy.size());
+
+  optind = 0;  // start afresh (GNU)
+  opterr = 0;
+  for (;;) {
+    const int c = getopt_long(argc, argv.data(), set.short_options, longs.data(), nullptr);
+    if (c == -1) break;
+    if (c == '?' || c == ':') {
+      inv.complaint = bad_option(c, argv[optind - 1], longs);
+      return false;
+    }
+    if (!take(c, optarg)) return false;
+  }
+  for (int i = optind; i < argc; ++i) operands.push_back(argv[i]);
+  return true;
+}
+
+Invocation usage_error(Invocation inv) {
+  inv.action = Action::kUsageError;
+  return inv;
+}
+
+const OptionSet kTopOptions{
+    "+:hV", {{"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}}};
+const OptionSet kEditOptions{":hV", kTopOptions.long_options};
+const OptionSet kExportOptions{":hf:t:o:",
+                               {{"help", no_argument, nullptr, 'h'},
+                                {"format", required_argument, nullptr, 'f'},
+                                {"theme", required_argument, nullptr, 't'},
+                                {"output", required_argument, nullptr, 'o'}}};
+const OptionSet kImportOptions{
+    ":hd:", {{"help", no_argument, nullptr, 'h'}, {"output-dir", required_argument, nullptr, 'd'}}};
+
+bool help_or_version(int c, Invocation& inv) {
+  if (c == 'h' && inv.action != Action::kVersion) inv.action = Action::kHelp;
+  if (c == 'V' && inv.action != Action::kHelp) inv.action = Action::kVersion;
+  return true;
+}
+
+Invocation parse_export(const std::vector<std::string>& args) {
+  Invocation inv;
+  inv.action = Action::kExport;
+  bool theme_given = false;
+  std::vector<std::string> operands;
+  auto take = [&](int c, const char* value) {
+    switch (c) {
+      case 'h':
+        inv.action = Action::kHelp;
+        return true;
+      case 'f':
+        if (auto format = export_format_named(value)) {
+          inv.format = *format;
+          return true;
+        }
+        inv.complaint =
+            "unknown format '" + std::string(value) + "' (choose text, unicode, svg or markdown)";
+        return false;
+      case 't':
+        if (auto theme = svg_theme_named(value)) {
+          inv.theme = *theme;
+          theme_given = true;
+          return true;
+        }
+        inv.complaint = "unknown theme '" + std::string(value) + "' (choose paper or screen)";
+        return false;
+      case 'o':
+        inv.output = value;
+        if (inv.output.empty()) {
+          inv.complaint = "option '--output' needs a file name";
+          return false;
+        }
+        if (inv.output == "-") inv.output.clear();
+        return true;
+    }
+    return false;
+  };
+  if (!scan(args, kExportOptions, inv, take, operands)) return usage_error(inv);
+  if (inv.action == Action::kHelp) return inv;
+  if (operands.size() > 1) {
+    inv.complaint = "unexpected argument '" + operands[1] + "'";
+    return usage_error(inv);
+  }
+  if (theme_given && inv.format != ExportFormat::kSvg) {
+    inv.complaint = "option '--theme' applies to --format=svg only";
+    return usage_error(inv);
+  }
+  if (!operands.empty()) inv.directory = operands[0];
+  return inv;
+}
+
+Invocation parse_import(const std::vector<std::string>& args) {
+  Invocation inv;
+  inv.action = Action::kImport;
+  std::vector<std::string> operands;
+  auto take = [&](int c, const char* value) {
+    if (c == 'h') inv.action = Action::kHelp;
+    if (c == 'd') inv.directory = value;
+    return true;
+  };
+  if (!scan(args, kImportOptions, inv, take, operands)) return usage_error(inv);
+  if (inv.action == Action::kHelp) return inv;
+  if (operands.empty()) {
+    inv.complaint = "import needs the FILE to read";
+    return usage_error(inv);
+  }
+  if (operands.size() > 1) {
+    inv.complaint = "unexpected argument '" + operands[1] + "'";
+    return usage_error(inv);
+  }
+  if (inv.directory.empty()) {
+    inv.complaint = "option '--output-dir' needs a directory";
+    return usage_error(inv);
+  }
+  inv.file = operands[0];
+  return inv;
+}
+
+}  // namespace
+
+Invocation parse_arguments(const std::vector<std::string>& args) {
+  // The options before the first operand; that operand may be a command word.
+  Invocation inv;
+  std::vector<std::string> operands;
+  auto top = [&](int c, const char*) { return help_or_version(c, inv); };
+  if (!scan(args, kTopOptions, inv, top, operands)) return usage_error(inv);
+  if (inv.action != Action::kEdit) return inv;
+
+  if (!operands.empty() && (operands[0] == "export" || operands[0] == "import")) {
+    // Everything from the command word on, the word in the place of the program's name.
+    const std::vector<std::string> rest(args.end() - static_cast<long>(operands.size()),
+                                        args.end());
+    return operands[0] == "export" ? parse_export(rest) : parse_import(rest);
+  }
+
+  // The editor: options may stand anywhere, around at most one directory.
+  operands.clear();
+  if (!scan(args, kEditOptions, inv, top, operands)) return usage_error(inv);
+  if (inv.action != Action::kEdit) return inv;
+  if (operands.size() > 1) {
+    inv.complaint = "unexpected argument '" + operands[1] + "'";
+    return usage_error(inv);
+  }
+  if (!operands.empty()) inv.directory = operands[0];
+  return inv;
+}
+
+}  // namespace traxelon

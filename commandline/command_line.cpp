@@ -1,0 +1,57 @@
+#include "commandline/command_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commandline/arguments.h"
+#include "commandline/commands.h"
+#include "commandline/messages.h"
+#include "commandline/usage.h"
+#include "display/endings.h"
+
+namespace traxelon {
+
+namespace {
+
+constexpr int kUsage = 2;
+
+int print(std::string_view text) {
+  if (write_standard_output(text)) return 0;
+  complain(std::string("cannot write standard output: ") + std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+int run_command_line(int argc, char** argv, int (*edit)()) {
+  std::vector<std::string> args(argv, argv + argc);
+  if (args.empty()) args.push_back("traxelon");
+  const Invocation inv = parse_arguments(args);
+  switch (inv.action) {
+    case Action::kUsageError:
+      complain(inv.complaint);
+      tell(kTryHelp.data(), kTryHelp.size());
+      return kUsage;
+    case Action::kHelp:
+      return print(help_text());
+    case Action::kVersion:
+      return print(version_text());
+    case Action::kExport:
+      return run_export(inv);
+    case Action::kImport:
+      return run_import(inv);
+    case Action::kEdit:
+      break;
+  }
+  if (chdir(inv.directory.c_str()) != 0) {
+    complain("cannot edit in " + quoted(inv.directory) + ": " + std::strerror(errno));
+    return kUsage;
+  }
+  return edit();
+}
+
+}  // namespace traxelon

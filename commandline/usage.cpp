@@ -1,0 +1,50 @@
+#include "commandline/usage.h"
+
+#ifndef TRAXELON_VERSION
+#error "the build defines TRAXELON_VERSION, the version of the program"
+#endif
+
+namespace traxelon {
+
+std::string_view help_text() {
+  return R"(Usage: traxelon [DIRECTORY]
+  or:  traxelon export [-f FORMAT] [-t THEME] [-o FILE] [DIRECTORY]
+  or:  traxelon import [-d DIRECTORY] FILE
+  or:  traxelon --help | --version
+
+Draw electronic circuit schematics out of text characters, with the mouse and
+the keyboard, in a terminal of at least 80 columns and 25 rows.
+
+With no command, edit the schematic whose two files, the picture "traxelon.txt"
+and the data file "traxelon.dat", are in DIRECTORY (default: the current one).
+
+Commands (a directory named like one is given as ./export or ./import):
+  export  write the drawing of the pair in DIRECTORY, read as Load reads it
+    -f, --format=FORMAT  text      UTF-8, no trailing blanks (the default)
+                         unicode   the text with its wires in box-drawing lines
+                         svg       an SVG picture with real schematic symbols
+                         markdown  the text in a fenced code block
+    -t, --theme=THEME    for svg: paper (black on white, the default) or screen
+                         (yellow on blue, as the editor shows it)
+    -o, --output=FILE    write FILE (replaced safely) instead of standard output
+  import  make the pair from a plain-text drawing FILE (UTF-8 or code page 437,
+          its first 24 lines and 75 columns), registering every menu bar symbol
+          found in it, so that the editor can take it up and move it
+    -d, --output-dir=DIRECTORY  write the pair there (default: the current one);
+                                an old pair is replaced as Save replaces it
+
+Options:
+  -h, --help     show this help and exit
+  -V, --version  show the version and exit
+
+Exit status: the editor ends with 1, whatever ends it (Quit, Save, a failed
+save, no mouse). The commands end with 0 on success, 1 on failure, 2 when the
+command line is wrong.
+)";
+}
+
+std::string_view version_text() {
+  return "traxelon " TRAXELON_VERSION "\n";
+}
+
+}  // namespace traxelon

@@ -1,0 +1,59 @@
+#include "export/text_lines.h"
+
+#include <utf8proc.h>
+
+#include "display/cp437.h"
+
+namespace traxelon {
+
+using wiring::kSheetColumns;
+using wiring::kSheetTop;
+
+GlyphSheet glyphs_of(const Page& page) {
+  GlyphSheet sheet;
+  for (size_t line = 0; line < sheet.size(); ++line)
+    for (int col = 0; col < kSheetColumns; ++col)
+      sheet[line][col] = kCp437Unicode[wiring::sheet_code(page, col, kSheetTop + int(line))];
+  return sheet;
+}
+
+namespace {
+
+// The length of a line without its trailing blanks.
+int used_length(const std::array<char32_t, kSheetColumns>& line) {
+  int length = kSheetColumns;
+  while (length > 0 && line[length - 1] == U' ') --length;
+  return length;
+}
+
+}  // namespace
+
+Extent extent_of(const GlyphSheet& sheet) {
+  Extent extent;
+  for (size_t line = 0; line < sheet.size(); ++line) {
+    const int length = used_length(sheet[line]);
+    if (length == 0) continue;
+    extent.rows = int(line) + 1;
+    extent.columns = std::max(extent.columns, length);
+  }
+  return extent;
+}
+
+std::string utf8_lines(const GlyphSheet& sheet) {
+  std::string out;
+  const Extent extent = extent_of(sheet);
+  for (int line = 0; line < extent.rows; ++line) {
+    const int length = used_length(sheet[line]);
+    for (int col = 0; col < length; ++col) append_utf8(out, sheet[line][col]);
+    out += '\n';
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t ch) {
+  utf8proc_uint8_t bytes[4];
+  const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(ch), bytes);
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+}
+
+}  // namespace traxelon

@@ -1,0 +1,25 @@
+// The example schematics under examples/: the directory of each pair, and how the two newer ones
+// are drawn with the editor itself (tests/examples_test.cpp checks that drawing them gives the
+// committed pairs).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace traxelon::testing {
+
+struct Example {
+  std::string name;       // as the expected files of the exports are named
+  std::string directory;  // of its pair, under the source tree
+};
+
+inline const std::vector<Example>& examples() {
+  static const std::vector<Example> all = {
+      {"stage", "examples"},
+      {"amplifier", "examples/amplifier"},
+      {"gallery", "examples/gallery"},
+  };
+  return all;
+}
+
+}  // namespace traxelon::testing

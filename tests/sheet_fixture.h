@@ -1,0 +1,33 @@
+// A page made from lines of text and placed symbols, for tests of the wiring, the exports and the
+// symbol finder: line i of the text is drawing row 1 + i, from column 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "page/page.h"
+#include "wiring/components.h"
+
+namespace traxelon::testing {
+
+// Stamps library record `record` with its reference point at (col, row) as placing it does, and
+// registers it.
+inline void stamp(Page& page, int record, int col, int row) {
+  wiring::for_each_symbol_cell(record, col, row, [&](int c, int r, uint8_t code) {
+    if (c >= 0 && c < kMapColumns && r >= 0 && r < kMapRows) page.map[c][r] = code;
+  });
+  page.occupied[cell_position(col, row)] = static_cast<int16_t>(record);
+}
+
+inline Page page_of(const std::vector<std::string>& lines,
+                    const std::vector<wiring::Placement>& placed = {}) {
+  Page page;
+  init_page(page);
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t col = 0; col < lines[i].size(); ++col)
+      page.map[col][1 + i] = static_cast<uint8_t>(lines[i][col]);
+  for (const wiring::Placement& p : placed) stamp(page, p.record, p.col, p.row);
+  return page;
+}
+
+}  // namespace traxelon::testing

@@ -1,0 +1,150 @@
+#include "wiring/connectivity.h"
+
+#include <utf8proc.h>
+
+#include <bit>
+
+#include "display/cp437.h"
+#include "wiring/terminals.h"
+
+namespace traxelon::wiring {
+
+namespace {
+
+// The sides a wire character runs to.
+uint8_t runs_of(uint8_t code) {
+  switch (code) {
+    case '-':
+      return kAcross;
+    case '|':
+      return kAlong;
+    case '+':
+      return kAllSides;
+    default:
+      return kNoSides;
+  }
+}
+
+// Letters and digits of code page 437, by the Unicode category of their glyphs.
+bool is_word_code(uint8_t code) {
+  static const std::array<bool, 256> table = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+      switch (utf8proc_category(static_cast<utf8proc_int32_t>(kCp437Unicode[c]))) {
+        case UTF8PROC_CATEGORY_LU:
+        case UTF8PROC_CATEGORY_LL:
+        case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM:
+        case UTF8PROC_CATEGORY_LO:
+        case UTF8PROC_CATEGORY_ND:
+        case UTF8PROC_CATEGORY_NL:
+        case UTF8PROC_CATEGORY_NO:
+          t[c] = true;
+          break;
+        default:
+          break;
+      }
+    }
+    return t;
+  }();
+  return table[code];
+}
+
+}  // namespace
+
+Wiring::Wiring(const Page& page)
+    : page_(page), components_(components_of(page)), cells_(components_) {
+  for (const Placement& p : components_)
+    for (const Terminal& t : terminals(p.record))
+      if (in_sheet(p.col + t.dx, p.row + t.dy)) ends_[p.row + t.dy][p.col + t.dx] |= t.sides;
+
+  // Candidates: wire characters outside components. Then the labels among them drop out.
+  Layer candidate{};
+  for (int row = kSheetTop; row <= kSheetBottom; ++row)
+    for (int col = 0; col < kSheetColumns; ++col)
+      if (component_at(col, row) < 0) candidate[row][col] = runs_of(sheet_code(page, col, row));
+  auto goes_on = [&](int col, int row, Side side) {
+    return (get(candidate, col + step_col(side), row + step_row(side)) & opposite(side)) != 0;
+  };
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      const uint8_t code = sheet_code(page, col, row);
+      if (candidate[row][col] == 0) continue;
+      // A letter of a component (a transistor's E) makes no label.
+      auto word_at = [&](int c) {
+        return component_at(c, row) < 0 && is_word_code(sheet_code(page, c, row));
+      };
+      const bool beside_word = word_at(col - 1) || word_at(col + 1);
+      const uint8_t own = code == '|' ? kAlong : kAcross;  // a + labels only across ("+5V")
+      bool continues = false;
+      for (Side side : kSides)
+        if ((own & side) && goes_on(col, row, side)) continues = true;
+      if (beside_word && !continues) continue;
+      wire_[row][col] = 1;
+      runs_[row][col] = candidate[row][col];
+    }
+  }
+
+  auto join = [&](int col, int row, Side side) {
+    joins_[row][col] |= side;
+    joins_[row + step_row(side)][col + step_col(side)] |= opposite(side);
+  };
+  // Wires that run towards each other or towards a lead end.
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      if (!is_wire(col, row)) continue;
+      for (Side side : kSides) {
+        if (!(runs_[row][col] & side)) continue;
+        const int ncol = col + step_col(side), nrow = row + step_row(side);
+        if (get(ends_, ncol, nrow) & opposite(side)) join(col, row, side);
+        if (get(runs_, ncol, nrow) & opposite(side)) join(col, row, side);
+      }
+    }
+  }
+  // Corners and Ts: a run that ends against a wire which goes on the other way.
+  const Layer straight = joins_;
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      if (!is_wire(col, row)) continue;
+      for (Side side : {kRight, kDown}) {
+        const int ncol = col + step_col(side), nrow = row + step_row(side);
+        if (!is_wire(ncol, nrow) || (joins_[row][col] & side)) continue;
+        const uint8_t axis = side == kRight ? kAcross : kAlong;
+        const uint8_t here = runs_[row][col], there = runs_[nrow][ncol];
+        uint8_t cross_runs, cross_joins;  // of the cell that does not run along this axis
+        if ((here & axis) && !(there & axis)) {
+          cross_runs = there;
+          cross_joins = straight[nrow][ncol];
+        } else if ((there & axis) && !(here & axis)) {
+          cross_runs = here;
+          cross_joins = straight[row][col];
+        } else {
+          continue;
+        }
+        if (cross_joins & cross_runs) join(col, row, side);
+      }
+    }
+  }
+}
+
+bool Wiring::is_crossing(int col, int row) const {
+  return is_wire(col, row) && sheet_code(page_, col, row) != '+' && joins(col, row) == kAllSides;
+}
+
+bool Wiring::is_junction(int col, int row) const {
+  return is_wire(col, row) && sheet_code(page_, col, row) == '+' &&
+         std::popcount(joins(col, row)) >= 3;
+}
+
+uint8_t Wiring::arms(int col, int row) const {
+  if (!is_wire(col, row)) return kNoSides;
+  const uint8_t joined = joins(col, row), runs = get(runs_, col, row);
+  if (joined == kNoSides) return sheet_code(page_, col, row) == '+' ? kNoSides : runs;
+  if (std::popcount(joined) == 1) {
+    const Side far = opposite(static_cast<Side>(joined));
+    if (runs & far) return joined | far;
+  }
+  return joined;
+}
+
+}  // namespace traxelon::wiring
