@@ -79,23 +79,10 @@ int run_import(const Invocation& inv) {
   }
   for (const std::string& warning : result.warnings) warn(quoted(inv.file) + ": " + warning);
 
-  errno = 0;
-  const PairWrite written = save_pair(*page, inv.directory);
-  const int error = errno;
-  switch (written) {
-    case PairWrite::kDone:
-      return 0;
-    case PairWrite::kFirstNotOpened:
-      complain("cannot write " + quoted(path_in(inv.directory, kTextName)) + ": " + reason(error));
-      break;
-    case PairWrite::kSecondNotOpened:
-      complain("cannot write " + quoted(path_in(inv.directory, kDataName)) + ": " + reason(error));
-      break;
-    case PairWrite::kWriteFailed:
-      complain("cannot write the pair in " + quoted(inv.directory) + ": " + reason(error) +
-               "; the old files are as they were");
-      break;
-  }
+  PairProblem problem;
+  if (save_pair(*page, inv.directory, problem) == PairWrite::kDone) return 0;
+  const std::string why = problem.error != 0 ? reason(problem.error) : problem.reason;
+  complain("cannot write " + quoted(problem.path) + ": " + why + "; the old pair is as it was");
   return 1;
 }
 

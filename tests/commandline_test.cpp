@@ -158,7 +158,8 @@ TEST(CommandLine, ImportTellsWhatItCouldNotDo) {
   fs::create_directory(dir / "traxelon.dat");
   r = run_traxelon({"import", "drawing.txt"}, {.cwd = dir.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("traxelon: cannot write 'traxelon.dat'", 0), 0u) << r.err;
+  EXPECT_EQ(r.err,
+            "traxelon: cannot write 'traxelon.dat': Is a directory; the old pair is as it was\n");
   EXPECT_FALSE(fs::exists(dir / "traxelon.txt"));
   fs::remove(dir / "traxelon.dat");
   r = run_traxelon({"import", "-d", dir.string(), dir / "drawing.txt"});
