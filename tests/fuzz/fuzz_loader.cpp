@@ -22,14 +22,6 @@ using traxelon::Page;
 using traxelon::testing::MemoryDisk;
 using traxelon::testing::Session;
 
-#define CHECK(cond)                                                                 \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
-
 constexpr int kSave = 52, kLoad = 57;
 
 size_t file_size(const MemoryDisk& disk, const char* name) {
@@ -48,7 +40,7 @@ FUZZ_TARGET(loader) {
   MemoryDisk disk;
   traxelon::UseDisk use(disk);
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  CHECK(disk.put("traxelon.txt", bytes) && disk.put("traxelon.dat", bytes));
+  FUZZ_CHECK(disk.put("traxelon.txt", bytes) && disk.put("traxelon.dat", bytes));
   const mode_t mode = file_mode(disk, "traxelon.txt");
 
   Page fresh;
@@ -56,7 +48,7 @@ FUZZ_TARGET(loader) {
 
   Session first;
   first.click(kLoad, 0).click(kSave, 0).run();
-  CHECK(first.status() == 1 && first.out().empty() && first.err().empty());
+  FUZZ_CHECK(first.status() == 1 && first.out().empty() && first.err().empty());
   const Page& page = first.page();
 
   // The characters a text-mode reader delivers: 13s dropped, nothing from a 26 on.
@@ -67,13 +59,13 @@ FUZZ_TARGET(loader) {
   for (int row = 0; row < traxelon::kMapRows; ++row) {
     for (int col = 0; col < traxelon::kMapColumns; ++col) {
       const int16_t v = page.map[col][row];
-      CHECK(v >= 0 && v <= 255);
+      FUZZ_CHECK(v >= 0 && v <= 255);
       if (row == 0 || col >= 75) {
-        CHECK(v == 32);
+        FUZZ_CHECK(v == 32);
         continue;
       }
       const size_t at = static_cast<size_t>((row - 1) * 76 + col);
-      CHECK(v == (at < chars.size() ? static_cast<uint8_t>(chars[at]) : 32));
+      FUZZ_CHECK(v == (at < chars.size() ? static_cast<uint8_t>(chars[at]) : 32));
       tens += v == 10;
     }
   }
@@ -82,25 +74,26 @@ FUZZ_TARGET(loader) {
     const auto old = static_cast<uint16_t>(fresh.occupied[pos]);
     const auto got = static_cast<uint16_t>(page.occupied[pos]);
     if (hi < size && hi < 4000)
-      CHECK(got == (data[lo] | data[hi] << 8));
+      FUZZ_CHECK(got == (data[lo] | data[hi] << 8));
     else if (lo < size && lo < 4000)
-      CHECK(got == ((old & 0xFF00) | data[lo]));
+      FUZZ_CHECK(got == ((old & 0xFF00) | data[lo]));
     else
-      CHECK(got == old);
+      FUZZ_CHECK(got == old);
   }
-  CHECK(page.x == kSave && page.y == 0);  // where the Save click put it
+  FUZZ_CHECK(page.x == kSave && page.y == 0);  // where the Save click put it
 
-  CHECK(file_size(disk, "traxelon.txt") == 1848u + static_cast<size_t>(tens));
-  CHECK(file_size(disk, "traxelon.dat") == 4000u);
-  CHECK(file_mode(disk, "traxelon.txt") == mode && file_mode(disk, "traxelon.dat") == mode);
-  CHECK(disk.names() == (std::vector<std::string>{"traxelon.dat", "traxelon.dat~", "traxelon.txt",
-                                                  "traxelon.txt~"}));
-  CHECK(disk.get("traxelon.txt~") == bytes && disk.get("traxelon.dat~") == bytes);
-  CHECK(disk.open_descriptors() == 0);
+  FUZZ_CHECK(file_size(disk, "traxelon.txt") == 1848u + static_cast<size_t>(tens));
+  FUZZ_CHECK(file_size(disk, "traxelon.dat") == 4000u);
+  FUZZ_CHECK(file_mode(disk, "traxelon.txt") == mode && file_mode(disk, "traxelon.dat") == mode);
+  FUZZ_CHECK(disk.names() == (std::vector<std::string>{"traxelon.dat", "traxelon.dat~",
+                                                       "traxelon.txt", "traxelon.txt~"}));
+  FUZZ_CHECK(disk.get("traxelon.txt~") == bytes && disk.get("traxelon.dat~") == bytes);
+  FUZZ_CHECK(disk.open_descriptors() == 0);
   Session second;
   second.click(kLoad, 0).run();
   for (int row = 1; row <= 24; ++row)
-    for (int col = 0; col < 75; ++col) CHECK(second.page().map[col][row] == page.map[col][row]);
-  CHECK(second.page().occupied == page.occupied);
-  CHECK(disk.open_descriptors() == 0);
+    for (int col = 0; col < 75; ++col)
+      FUZZ_CHECK(second.page().map[col][row] == page.map[col][row]);
+  FUZZ_CHECK(second.page().occupied == page.occupied);
+  FUZZ_CHECK(disk.open_descriptors() == 0);
 }
