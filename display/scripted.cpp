@@ -76,6 +76,10 @@ void ScriptedBackend::collect_until(InputSink& sink, const Display& display,
   if (deliver(sink)) return;
   // A batch that decodes to nothing (a terminal string alone) is waited through.
   do {
+    if (batches.empty() && deadline != Clock::time_point::max()) {
+      clock_ = std::max(clock_, deadline);  // nothing more comes: time passes to the deadline
+      return;
+    }
     if (!batches.empty() && !batches.front().empty()) {
       if (auto* after = std::get_if<After>(&batches.front().front())) {
         auto left = deadline > clock_ ? deadline - clock_ : Clock::duration::zero();
