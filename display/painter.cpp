@@ -1,5 +1,6 @@
 #include "display/painter.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace traxelon {
@@ -273,15 +274,22 @@ std::string paint_from_clear(const Context& x, Shown& s, const std::array<Row, k
   return out;
 }
 
-std::string paint_changes(const Context& x, Shown& s, const std::array<Row, kRows>& want) {
+// Writes what differs in the rows marked `todo`.
+std::string paint_changes(const Context& x, Shown& s, const std::array<Row, kRows>& want,
+                          const std::array<bool, kRows>& todo) {
   std::string out;
   At at{s.row, s.col, s.pen_known, s.pen};
-  for (int r = 0; r < kRows; ++r) write_row(x, at, s.cells[r], want[r], r, 0, true, out);
+  for (int r = 0; r < kRows; ++r)
+    if (todo[r]) write_row(x, at, s.cells[r], want[r], r, 0, true, out);
   s.row = at.row;
   s.col = at.col;
   s.pen_known = at.pen_known;
   s.pen = at.pen;
   return out;
+}
+
+void looks_of_row(const Capabilities& caps, bool utf8, const Display& model, int r, Row& row) {
+  for (int col = 0; col < kColumns; ++col) row[col] = look_of(model.at(col, r), caps, utf8);
 }
 
 // Above this many bytes of changes, clearing first is tried too.
@@ -343,32 +351,42 @@ std::string pen_change(const Capabilities& caps, const CellStyle* from, const Ce
 std::string paint(const Capabilities& caps, Shown& shown, const Display& model) {
   const Context x{caps, shown.rows, shown.columns, shown.utf8,
                   caps.am && !caps.xenl && shown.rows == kRows && shown.columns == kColumns};
+  // Only the rows whose display cells changed since the last paint can differ.
   std::array<Row, kRows> want;
-  for (int r = 0; r < kRows; ++r)
-    for (int col = 0; col < kColumns; ++col)
-      want[r][col] = look_of(model.at(col, r), caps, shown.utf8);
+  std::array<bool, kRows> todo{};
+  for (int r = 0; r < kRows; ++r) {
+    const uint16_t* cells = &model.cells[r * kColumns];
+    todo[r] =
+        !shown.cells_known || !std::equal(cells, cells + kColumns, &shown.painted[r * kColumns]);
+    if (todo[r]) looks_of_row(caps, shown.utf8, model, r, want[r]);
+  }
+  auto from_clear = [&](Shown& s) {
+    for (int r = 0; r < kRows; ++r)
+      if (!todo[r]) looks_of_row(caps, shown.utf8, model, r, want[r]);
+    todo.fill(true);
+    return paint_from_clear(x, s, want, *clear_fill(x, want));
+  };
 
   std::string out;
-  Shown result = shown;
   if (shown.cells_known) {
-    out = paint_changes(x, result, want);
+    Shown before = shown;
+    out = paint_changes(x, shown, want, todo);
     if (out.size() > kTryClearAbove) {
-      Shown cleared = shown;
-      std::string from_clear = paint_from_clear(x, cleared, want, *clear_fill(x, want));
-      if (from_clear.size() < out.size()) {
-        out = std::move(from_clear);
-        result = cleared;
+      std::string cleared = from_clear(before);
+      if (cleared.size() < out.size()) {
+        out = std::move(cleared);
+        shown = before;
       }
     }
   } else {
-    out = paint_from_clear(x, result, want, *clear_fill(x, want));
+    out = from_clear(shown);
   }
-  At at{result.row, result.col, result.pen_known, result.pen};
+  At at{shown.row, shown.col, shown.pen_known, shown.pen};
   move_to(x, at, model.cursor_row - 1, model.cursor_col - 1, out);
-  result.row = at.row;
-  result.col = at.col;
-  result.cells_known = true;
-  shown = result;
+  shown.row = at.row;
+  shown.col = at.col;
+  shown.cells_known = true;
+  shown.painted = model.cells;
   return out;
 }
 

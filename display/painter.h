@@ -35,6 +35,8 @@ struct Shown {
   int row = -1, col = -1;                                 // the cursor, 0-based; -1 when not known
   bool pen_known = false;  // false: the first colour change starts with a reset
   CellStyle pen;
+  // The display cells last painted: a row of the display that still holds them shows already.
+  std::array<uint16_t, kColumns * kRows> painted{};
 
   // Forgets everything (after a resize, a stop, or bytes of unknown effect).
   void forget() {
