@@ -202,12 +202,10 @@ def drain(name, binary, data, mouse=False):
     return ended - begin, cpu
 
 
-def motion(name, binary, rate, seconds):
-    p = start(name, binary, mouse=True)
-    count = int(rate * seconds)
+def paced(p, count, rate):
+    """Writes `count` motion reports to `p`, `rate` a second, reading its output meanwhile."""
     reports = storm_bytes(count)
     size = len(reports) // count
-    before = p.cpu_ns()
     begin = time.monotonic()
     for i in range(count):
         os.write(p.fd, reports[i * size : (i + 1) * size])
@@ -216,6 +214,13 @@ def motion(name, binary, rate, seconds):
             if left <= 0:
                 break
             p.pump(left)
+
+
+def motion(name, binary, rate, seconds):
+    p = start(name, binary, mouse=True)
+    count = int(rate * seconds)
+    before = p.cpu_ns()
+    paced(p, count, rate)
     p.quiet(0.2)
     cpu = p.cpu_ns() - before
     os.write(p.fd, PROGRAMS[name][2])
@@ -247,21 +252,9 @@ def calls(name, binary):
 
     reports, rate = 2000, 500
 
-    def stream(p):
-        data = storm_bytes(reports)
-        size = len(data) // reports
-        begin = time.monotonic()
-        for i in range(reports):
-            os.write(p.fd, data[i * size : (i + 1) * size])
-            while True:
-                left = begin + (i + 1) / rate - time.monotonic()
-                if left <= 0:
-                    break
-                p.pump(left)
-
     paste = paste_bytes(64 * 1024)
     base_mouse = run(lambda p: None, True)
-    per_report = (run(stream, True) - base_mouse) / reports
+    per_report = (run(lambda p: paced(p, reports, rate), True) - base_mouse) / reports
     base = run(lambda p: None, False)
     per_key = (run(lambda p: p.write_all(paste), False) - base) / len(paste)
     return per_report, per_key

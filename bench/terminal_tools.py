@@ -44,6 +44,7 @@ import sys
 import time
 
 BLANKS = (" ", "\u00a0")
+COLUMNS = 80
 ATTRS = ("bold", "dim", "italic", "underline", "blink", "reverse", "hidden")
 SGR_ON = {"bold": 1, "dim": 2, "italic": 3, "underline": 4, "blink": 5, "reverse": 7, "hidden": 8}
 SGR_OFF = {"italic": 23, "underline": 24, "blink": 25, "reverse": 27, "hidden": 28}
@@ -244,6 +245,13 @@ def move_cost(at, to):
     if at is None:
         return best
     c0, r0 = at
+    if c0 >= COLUMNS:
+        # Waiting to wrap after the last column: CR and absolute moves are sure, nothing else.
+        if r0 == row:
+            best = 1 if col == 0 else min(best, len("\x1b[%dG" % (col + 1)))
+        elif row == r0 + 1 and col == 0:
+            best = min(best, 2)
+        return best
     if r0 == row:
         best = min(best, len("\x1b[%dG" % (col + 1)))
         if col == 0:
@@ -336,7 +344,7 @@ def run_cost(row, changed, start, stop, r, pen, at, end):
         cost += move
         n, pen = write_cost(as_needed(row[s:c]), pen)
         cost += n
-        at = (c, r) if c < width else None  # past the last column the cursor waits to wrap
+        at = (c, r)  # (COLUMNS, r): past the last column the cursor waits to wrap
     return cost, pen, at
 
 

@@ -162,6 +162,22 @@ TEST_F(ConsoleTest, OneStreamInArrivalOrder) {
   EXPECT_EQ(con.getch(), 'b');
 }
 
+TEST_F(ConsoleTest, AWaitPassWaitsWhicheverItAsksFirst) {
+  backend.spin_limit = 100;  // a pass that never waits ends the test with ScriptSpin
+  for (bool mouse_first : {true, false}) {
+    SCOPED_TRACE(mouse_first ? "poll, then kbhit" : "kbhit, then poll");
+    backend.batches.push_back({static_cast<uint8_t>('x')});
+    int key = 0;
+    std::tuple<int, int, int> pointer;
+    do {
+      if (mouse_first) pointer = poll();
+      key = con.kbhit();
+      if (!mouse_first) pointer = poll();
+    } while (std::get<0>(pointer) == 0 && key == 0);
+    EXPECT_EQ(con.getch(), 'x');
+  }
+}
+
 TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
   backend.batches.push_back({static_cast<uint8_t>(0), static_cast<uint8_t>(72)});
   EXPECT_EQ(con.getch(), 0);
