@@ -66,7 +66,8 @@ class Backend {
   virtual bool mouse_present() = 0;
   // Hands over what has arrived, no more than sink.room() events. With `wait`, first shows
   // `display` and then blocks until at least one input item has been handed over; without, it
-  // may bring the screen up to date when input has kept it from waiting for a while.
+  // hands over what it holds already, if anything (the terminal reads only when the console
+  // waits, since the console waits whenever it has taken everything it holds).
   virtual void collect(InputSink& sink, bool wait, const Display& display) = 0;
   // The waiting collect, giving up at `deadline` (by now()'s clock) with nothing handed over.
   // A backend without a clock of its own waits for input as collect does.

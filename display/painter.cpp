@@ -231,8 +231,9 @@ void write_row(const Context& x, At& at, Row& row, const Row& want, int r, int f
   if (corner && differs(kColumns - 1)) insert_bottom_right(x, at, row, want, r, out);
 }
 
-// The blank look most of the wanted screen has, and whether clearing leaves it.
-std::optional<Look> clear_fill(const Context& x, const std::array<Row, kRows>& want) {
+// The blank a clear is to leave: the one most of the wanted screen has where the terminal
+// clears in the pen's background and the page covers it, else the default one.
+Look clear_fill(const Context& x, const std::array<Row, kRows>& want) {
   // Beyond a page smaller than the terminal, a clear with a colour would colour the rest too.
   bool page_is_screen = x.rows == kRows && x.columns == kColumns;
   Look best{U' ', CellStyle{}};
@@ -364,7 +365,7 @@ std::string paint(const Capabilities& caps, Shown& shown, const Display& model) 
     for (int r = 0; r < kRows; ++r)
       if (!todo[r]) looks_of_row(caps, shown.utf8, model, r, want[r]);
     todo.fill(true);
-    return paint_from_clear(x, s, want, *clear_fill(x, want));
+    return paint_from_clear(x, s, want, clear_fill(x, want));
   };
 
   std::string out;

@@ -181,14 +181,15 @@ void TerminalBackend::take() {
   termios shell{};
   tcgetattr(kIn, &shell);
   termios editor = editor_modes(shell);
-  tcsetattr(kIn, TCSANOW, &editor);
   signals_use_terminal(kIn, kOut, shell, editor);
   signals_set_wake(input_->wake_fd());
   resized();
   signals_install();
-  send(caps_.smcup + caps_.cnorm + std::string(kMouseOn));
+  // From the change of modes on, every way out gives them back.
+  tcsetattr(kIn, TCSANOW, &editor);
   taken_ = true;
   signals_set_taken(true);
+  send(caps_.smcup + caps_.cnorm + std::string(kMouseOn));
   if (small_) send(kResizeRequest);  // once, at start
 }
 
