@@ -293,8 +293,9 @@ void looks_of_row(const Capabilities& caps, bool utf8, const Display& model, int
   for (int col = 0; col < kColumns; ++col) row[col] = look_of(model.at(col, r), caps, utf8);
 }
 
-// Above this many bytes of changes, clearing first is tried too.
+// Above this many bytes of changes in more than this many rows, clearing first is tried too.
 constexpr size_t kTryClearAbove = 160;
+constexpr long kFewRows = 2;
 
 }  // namespace
 
@@ -369,7 +370,9 @@ std::string paint(const Capabilities& caps, Shown& shown, const Display& model) 
   };
 
   std::string out;
-  if (shown.cells_known) {
+  if (shown.cells_known && std::count(todo.begin(), todo.end(), true) <= kFewRows) {
+    out = paint_changes(x, shown, want, todo);  // a clear could only cost more
+  } else if (shown.cells_known) {
     Shown before = shown;
     out = paint_changes(x, shown, want, todo);
     if (out.size() > kTryClearAbove) {
