@@ -259,6 +259,7 @@ void TerminalBackend::wait(InputSink& sink, const Display& display,
   Counting counted(sink);
   WhileSmall dropped(counted);
   for (;;) {
+    if (input_->take_wake()) resized();  // a resize, or back from a stop, seen by the last wait
     paint(display);
     InputSink& to = small_ ? static_cast<InputSink&>(dropped) : counted;
     TerminalInput::Woken woken = input_->wait(to, deadline);
@@ -266,8 +267,7 @@ void TerminalBackend::wait(InputSink& sink, const Display& display,
     switch (woken) {
       case TerminalInput::Woken::kHangUp:
         hang_up();
-      case TerminalInput::Woken::kSignal:
-        if (input_->take_wake()) resized();  // a resize, or back from a stop
+      case TerminalInput::Woken::kSignal:  // taken at the top of the loop
         break;
       case TerminalInput::Woken::kDeadline:
         return;

@@ -20,6 +20,8 @@ TerminalInput::~TerminalInput() {
 }
 
 bool TerminalInput::take_wake() {
+  if (!signalled_) return false;
+  signalled_ = false;
   char why[64];
   bool woken = false;
   while (wake_[0] >= 0 && read(wake_[0], why, sizeof why) > 0) woken = true;
@@ -56,6 +58,7 @@ TerminalInput::Woken TerminalInput::wait(InputSink& sink,
   }
   pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
   int ready = poll(fds, wake_[0] >= 0 ? 2 : 1, timeout);
+  signalled_ = (ready < 0 && errno == EINTR) || (ready > 0 && (fds[1].revents & POLLIN));
   if (ready < 0) return errno == EINTR ? Woken::kSignal : Woken::kHangUp;
   if (ready > 0 && (fds[0].revents & POLLIN))
     return read_input(sink) ? Woken::kInput : Woken::kHangUp;

@@ -31,7 +31,8 @@ class TerminalInput {
   // sequence). A sequence cut off at the end of a read ends after the decoder's Esc delay.
   Woken wait(InputSink& sink, std::optional<Clock::time_point> deadline);
 
-  // Empties the wake-up pipe; whether a signal had written to it.
+  // Empties the wake-up pipe; whether a signal had written to it. Reads it only when the last
+  // wait saw it readable (or was interrupted).
   bool take_wake();
 
   // The buttons held, as the reports decoded so far leave them.
@@ -44,6 +45,7 @@ class TerminalInput {
   int wake_[2] = {-1, -1};
   InputDecoder decoder_;
   Clock::time_point expire_at_{};
+  bool signalled_ = false;  // the last wait saw the pipe readable, or a signal interrupted it
 };
 
 }  // namespace traxelon
