@@ -212,6 +212,7 @@ typed1="typed character, first after a repaint"
 typed2="typed character, steady"
 drag1="drag step, first after a repaint"
 drag2="drag step, steady"
+drag_down="drag step down, steady"
 shifted="every row shifted right one column"
 help1="help page 1"
 help_back="back from help"
@@ -268,7 +269,10 @@ measure "$drag1" 'drag_to 25 12'
 measure "$drag2" 'drag_to 26 12'
 expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "26,12" ]'
 act 'for col in $(seq 27 40); do drag_to $col 12; done; release 40 12'
-act 'press 30 3; for row in $(seq 4 11); do drag_to 30 $row; done; release 30 11'
+act 'press 30 3'
+act 'drag_to 30 4'
+measure "$drag_down" 'drag_to 30 5'
+act 'for row in $(seq 6 11); do drag_to 30 $row; done; release 30 11'
 measure "$shifted" 'key C-r'
 measure "$help1" 'click 67 0'
 expect 'row_text 4 | grep -q "Selecting components:"'

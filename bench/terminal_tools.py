@@ -21,8 +21,9 @@ Cost model (both figures count bytes the terminal would receive):
   floor: the least an update needs. For every run of cells that changed visibly (glyph,
     background or underline, and for a cell that is not blank also foreground and the other
     attributes; the foreground of a blank is invisible), the cheapest cursor move to its start
-    (none where the cursor already stands there, as after the run before it; else the shortest
-    of CSI row;col H, CSI col G, CSI n C, CSI row d, CR, LF, CR LF and backspaces) and the
+    (none where the cursor already stands there, as after the run before it; else the shorter
+    of CSI row;col H and a move along the column, LF, CSI A or CSI row d, followed by one along
+    the row, CR, backspaces, CSI n C or CSI col G) and the
     glyphs as UTF-8; two runs of a row count as one where rewriting the cells between them
     costs less than the move; the rest of a row that is all one blank costs an erase (CSI K)
     where the erase leaves that blank (in the default background, or with bce in the pen's);
@@ -235,9 +236,10 @@ def write_cost(cells, pen):
 
 
 def move_cost(at, to):
-    """Bytes of the shortest cursor move from `at` (None: not known, or waiting to wrap) to
-    `to`, both (col, row): nothing when the cursor is there already, else the cheapest of an
-    absolute move and the relative ones (CR, LF, CR LF, backspaces, CSI n C, CSI n G, CSI n d)."""
+    """Bytes of the shortest cursor move from `at` (None: not known) to `to`, both (col, row),
+    where col 80 means waiting to wrap after the last column: nothing when the cursor is there
+    already, else the cheaper of an absolute move and a move along the column (LF, CSI A,
+    CSI row d) followed by one along the row (CR, backspaces, CSI n C, CSI col G)."""
     if at == to:
         return 0
     col, row = to
@@ -246,27 +248,27 @@ def move_cost(at, to):
         return best
     c0, r0 = at
     if c0 >= COLUMNS:
-        # Waiting to wrap after the last column: CR and absolute moves are sure, nothing else.
+        # Waiting to wrap: CR (then LF) and absolute moves are sure, nothing else.
         if r0 == row:
-            best = 1 if col == 0 else min(best, len("\x1b[%dG" % (col + 1)))
-        elif row == r0 + 1 and col == 0:
-            best = min(best, 2)
-        return best
-    if r0 == row:
-        best = min(best, len("\x1b[%dG" % (col + 1)))
-        if col == 0:
-            best = 1
-        elif col > c0:
-            best = min(best, len("\x1b[%dC" % (col - c0)))
-        else:
-            best = min(best, c0 - col)
-    if row == r0 + 1 and col == c0:
-        best = 1
-    if row == r0 + 1 and col == 0:
-        best = min(best, 2)
+            return 1 if col == 0 else min(best, len("\x1b[%dG" % (col + 1)))
+        return min(best, 2) if row == r0 + 1 and col == 0 else best
+    if row == r0:
+        vertical = 0
+    elif row == r0 + 1:
+        vertical = 1
+    elif row == r0 - 1:
+        vertical = 3
+    else:
+        vertical = len("\x1b[%dd" % (row + 1))
     if col == c0:
-        best = min(best, len("\x1b[%dd" % (row + 1)))
-    return best
+        along = 0
+    elif col == 0:
+        along = 1
+    elif col > c0:
+        along = min(len("\x1b[%dG" % (col + 1)), len("\x1b[%dC" % (col - c0)))
+    else:
+        along = min(len("\x1b[%dG" % (col + 1)), c0 - col)
+    return min(best, vertical + along)
 
 
 def erasable(cells, bce):

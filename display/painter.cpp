@@ -64,7 +64,9 @@ std::string repeated(const std::string& s, int n) {
   return out;
 }
 
-// The shortest way from `at` to (row, col) that the capabilities offer.
+// The shortest way from `at` to (row, col) that the capabilities offer: an absolute move, or a
+// move along the column (one row down or up, or to a row) followed by one along the row (to
+// column 0, back or forward a few cells, forward n, or to a column).
 std::string move_bytes(const Context& x, const At& at, int row, int col) {
   if (at.row == row && at.col == col) return {};
   const Capabilities& c = x.caps;
@@ -73,21 +75,36 @@ std::string move_bytes(const Context& x, const At& at, int row, int col) {
     if (!s.empty() && s.size() < best.size()) best = std::move(s);
   };
   if (row == 0 && col == 0) consider(c.home);
-  if (at.row == row) {
-    if (col == 0) consider(c.cr);
-    consider(c.column(col));
-    if (at.col >= 0 && col > at.col) {
-      consider(c.right(col - at.col));
-      if (!c.cuf1.empty() && col - at.col <= 4) consider(repeated(c.cuf1, col - at.col));
-    }
-    if (at.col >= 0 && col < at.col && !c.cub1.empty() && at.col - col <= 4)
-      consider(repeated(c.cub1, at.col - col));
+  if (at.row < 0) return best;
+  if (at.col < 0 && row != at.row) {
+    // Waiting to wrap: a carriage return first, which ends the wait on every terminal.
+    if (row == at.row + 1 && col == 0 && !c.cr.empty() && !c.cud1.empty()) consider(c.cr + c.cud1);
+    return best;
   }
-  if (at.row >= 0 && row == at.row + 1 && !c.cud1.empty()) {
-    if (at.col == col) consider(c.cud1);
-    if (col == 0 && !c.cr.empty()) consider(c.cr + c.cud1);
+  std::string vertical;
+  if (row == at.row + 1 && !c.cud1.empty())
+    vertical = c.cud1;
+  else if (row == at.row - 1 && !c.cuu1.empty())
+    vertical = c.cuu1;
+  else if (row != at.row)
+    vertical = c.row(row);
+  if (row != at.row && vertical.empty()) return best;
+  // Along the row; a column not known (waiting to wrap) allows only the absolute ways.
+  std::string along = c.column(col);
+  auto shorter = [&along](std::string s) {
+    if (!s.empty() && (along.empty() || s.size() < along.size())) along = std::move(s);
+  };
+  if (col == 0) shorter(c.cr);
+  if (at.col >= 0 && col > at.col) {
+    shorter(c.right(col - at.col));
+    if (!c.cuf1.empty() && col - at.col <= 4) shorter(repeated(c.cuf1, col - at.col));
   }
-  if (at.row >= 0 && at.col == col) consider(c.row(row));
+  if (at.col >= 0 && col < at.col && !c.cub1.empty() && at.col - col <= 4)
+    shorter(repeated(c.cub1, at.col - col));
+  if (at.col == col)
+    consider(vertical);
+  else if (!along.empty())
+    consider(vertical + along);
   return best;
 }
 

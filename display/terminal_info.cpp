@@ -49,6 +49,7 @@ Capabilities capabilities() {
   c.cr = text("cr");
   c.home = text("home");
   c.cud1 = text("cud1");
+  c.cuu1 = text("cuu1");
   c.cub1 = text("cub1");
   c.cuf1 = text("cuf1");
   c.el = text("el");

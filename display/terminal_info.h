@@ -22,7 +22,7 @@ struct Capabilities {
   std::string hpa;    // cursor to a column of its row, parameterised
   std::string vpa;    // cursor to a row in its column, parameterised
   std::string cuf;    // cursor n columns right, parameterised
-  std::string cr, home, cud1, cub1, cuf1;
+  std::string cr, home, cud1, cuu1, cub1, cuf1;
   std::string el;                     // erase to the end of the line
   std::string ech;                    // erase n cells from the cursor, parameterised
   std::string clear;                  // erase the screen and put the cursor home

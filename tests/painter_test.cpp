@@ -304,10 +304,12 @@ TEST(Painter, AStrokeIsOneGlyphAStep) {
   }
   EXPECT_EQ(steps[0], "\x1b[97m-");
   for (size_t k = 1; k < steps.size(); ++k) EXPECT_EQ(steps[k], "-") << k;
-  // A vertical stroke: the cursor goes back into the column each time.
+  // A step down: the echo lands where the cursor was, and the cursor goes on down the column.
+  d.cursor_col = 30, d.cursor_row = 14;
+  f.paint(d);
   d.at(29, 13) = kTyped | '|';
   d.cursor_col = 30, d.cursor_row = 15;
-  EXPECT_EQ(f.paint(d), "\x1b[14;30H|\x1b[15;30H");
+  EXPECT_EQ(f.paint(d), "|\n\b");
 }
 
 TEST(Painter, ColourChangesMidRowAreOneSequenceEach) {
@@ -346,7 +348,7 @@ TEST(Painter, FirstPaintClearsWithTheBackgroundWhereTheTerminalErasesInIt) {
   bce.paint(loaded);
   Display cleared = loaded;
   for (int col = 0; col < 60; ++col) cleared.at(col, 7) = kPage | ' ';
-  EXPECT_EQ(bce.paint(cleared), "\x1b[8;1H\x1b[K\x1b[13;41H");
+  EXPECT_EQ(bce.paint(cleared), "\x1b[8d\r\x1b[K\x1b[13;41H");
 }
 
 TEST(Painter, HelpAndBackAndALoadShowExactly) {
