@@ -59,8 +59,9 @@ fuzz:
 	done
 	./$(FUZZ_BUILD)/traxelon_storm $(STORM_EVENTS)
 
-# Benchmarks, on demand: every bench/*.sh in turn.
+# Benchmarks, on demand: every bench/*.sh in turn; vim and nano are measured beside the editor.
 bench: build
+	@$(MAKE) --no-print-directory deps PACKAGES="vim nano strace"
 	@for b in bench/*.sh; do echo "== $$b"; bash $$b || exit 1; done
 
 # Installation: PREFIX and DESTDIR as usual.

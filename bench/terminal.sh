@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# The editor in a real terminal (a private tmux server, 80 x 25, TERM=tmux-256color, UTF-8):
-#  - the bytes it writes for each operation (tmux pipe-pane -O), beside the least an update of
-#    that screen needs and beside a full repaint of all 80 x 25 cells, both computed from
-#    capture-pane -p -e captures of the screen before and after (bench/terminal_tools.py tells
-#    how); goal: at most 1.5 x the minimum for every operation but the first paint;
+# The editor in a real terminal (a private tmux server, 80 x 25, TERM=tmux-256color, UTF-8),
+# beside vim (vim -u NONE -N -n -i NONE) and nano (nano -I) run the same way in the same server:
+#  - the bytes each writes for each operation (tmux pipe-pane -O), beside the floor, the least
+#    an update of that screen needs, and a full repaint of all 80 x 25 cells, both computed
+#    from capture-pane -p -e captures of the screen before and after (bench/terminal_tools.py
+#    tells how); goals for traxelon: a typed character or a drag step at most 2 bytes in steady
+#    state, every other judged operation within 1.2 x the floor, and fewer bytes than vim for
+#    the same kind of change where vim has one;
+#  - the first paint with TERM=xterm-256color, whose back-colour-erase the floor uses;
 #  - CPU time while it sits idle, and while the mouse moves with no button held (SGR code 35,
 #    TERMINAL_MOTION_RATE reports a second); goal: idle < 10 ms in 10 s;
 #  - the time from start to the end of the first paint, beside nano started the same way
-#    (median of TERMINAL_START_RUNS runs each; nano is installed with apt-get when missing).
+#    (median of TERMINAL_START_RUNS runs each).
+# vim and nano are installed with apt-get (Debian packages vim, nano) when missing.
 # Usage: bench/terminal.sh [BINARY]   (default $BUILD/traxelon, BUILD being make's, else build)
 # Settings: TERMINAL_IDLE_SECONDS=10, TERMINAL_MOTION_SECONDS=10, TERMINAL_MOTION_RATE=100,
 #   TERMINAL_START_RUNS=9, TERMINAL_KEEP=DIR (keeps each operation's bytes, decoded, in DIR).
@@ -79,14 +84,16 @@ act() {
 # Checks that the editor did what the bench expects of it.
 expect() { eval "$1" || { echo "terminal bench: the screen does not show: $1" >&2; exit 1; }; }
 
-# A session running PROGRAM in $work/NAME; the program starts when NAME/go appears, after the
-# pipe is in place, so that the pipe catches its first byte. NAME/started gets the start time.
+# A session running PROGRAM [ARGS] in $work/NAME with TERM (tmux-256color unless TERM_OF is
+# set); the program starts when NAME/go appears, after the pipe is in place, so that the pipe
+# catches its first byte. NAME/started gets the start time.
 launch() {
-  local name=$1 program=$2 dir="$work/$1"
+  local name=$1 dir="$work/$1"
+  shift
   mkdir -p "$dir"
   t new-session -d -s "$name" -x 80 -y 25 -c "$dir" \
     sh -c 'while [ ! -e go ]; do sleep 0.01; done; date +%s%N > started
-           exec env TERM=tmux-256color LC_ALL=C.UTF-8 "$0"' "$program"
+           term=$1; shift; exec env TERM="$term" LC_ALL=C.UTF-8 "$@"' sh "${TERM_OF:-tmux-256color}" "$@"
   [ -n "$socket" ] || socket=$(t display-message -p '#{socket_path}')
   t pipe-pane -t "$name" -O "exec python3 '$tools' stamp '$dir/out' '$dir/times'"
   wait_for "[ -e '$dir/times' ]"
@@ -101,58 +108,67 @@ finish() {
   t kill-session -t "$s"
 }
 
-# One line per operation: its bytes, the minimum, the full repaint and the ratio judged.
-results=()
-missed=()
-record() {  # LABEL BYTES MINIMUM FULL JUDGED
-  local ratio
-  ratio=$(awk -v b="$2" -v m="$3" 'BEGIN { if (m > 0) printf "%.2f", b / m; else print "-" }')
-  local verdict="-"
-  if [ "$5" = judged ]; then
-    if awk -v b="$2" -v m="$3" 'BEGIN { exit !(b <= 1.5 * m) }'; then verdict=met; else
-      verdict=MISSED
-      missed+=("$1")
-    fi
-  fi
-  results+=("$(printf '%-34s %7d %8d %6s %12d   %s' "$1" "$2" "$3" "$ratio" "$4" "$verdict")")
+# The figures per program and operation: bytes[PROGRAM:LABEL], floor[...], full[...]; the
+# labels in the order first measured.
+declare -A bytes floor full
+labels=()
+record() {  # PROGRAM LABEL BYTES FLOOR FULL
+  local key="$1:$2"
+  printf '%s\n' "${labels[@]}" | grep -qxF -- "$2" || labels+=("$2")
+  bytes[$key]=$3
+  floor[$key]=$4
+  full[$key]=$5
 }
-# Runs an action as act does, and records its bytes beside the minimum for the same change.
-measure() {  # LABEL ACTION [unjudged]
-  local label=$1 n=${#results[@]} size before after cb ca bytes minimum full
-  before="$work/before.$n" after="$work/after.$n"
+# Runs an action as act does, and records its bytes beside the floor for the same change.
+measure() {  # LABEL ACTION
+  local label=$1 n=$((${#bytes[@]})) size before after cb ca count least all
+  before="$work/before.$s.$n" after="$work/after.$s.$n"
   capture >"$before"
   cb=$(format '#{cursor_x},#{cursor_y}')
   size=$(out_size)
   act "$2"
   capture >"$after"
   ca=$(format '#{cursor_x},#{cursor_y}')
-  bytes=$(($(out_size) - size))
-  read -r minimum full < <(python3 "$tools" cost "$before" "$after" "$cb" "$ca")
-  record "$label" "$bytes" "$minimum" "$full" "${3:-judged}"
+  count=$(($(out_size) - size))
+  read -r least all < <(python3 "$tools" cost "$before" "$after" "$cb" "$ca" "$work/$s/pen" "${BCE:-}")
+  record "$program" "$label" "$count" "$least" "$all"
   if [ -n "$keep" ]; then
     local name
-    name=$(printf '%02d-%s' "$n" "$(echo "$label" | tr -c 'a-zA-Z0-9\n' '-')")
-    tail -c "+$((size + 1))" "$work/$s/out" | head -c "$bytes" >"$keep/$name.bytes"
+    name=$(printf '%s-%02d-%s' "$program" "$n" "$(echo "$label" | tr -c 'a-zA-Z0-9\n' '-')")
+    tail -c "+$((size + 1))" "$work/$s/out" | head -c "$count" >"$keep/$name.bytes"
     python3 "$tools" decode "$keep/$name.bytes" >"$keep/$name.txt"
     cp "$before" "$keep/$name.before"
     cp "$after" "$keep/$name.after"
   fi
+}
+# The first paint of a session just launched, recorded under LABEL.
+first_paint() {  # LABEL
+  local size least all
+  capture >"$work/$s/blank"
+  size=$(out_size)
+  go
+  capture >"$work/$s/painted"
+  read -r least all < <(python3 "$tools" cost "$work/$s/blank" "$work/$s/painted" 0,0 \
+    "$(format '#{cursor_x},#{cursor_y}')" "$work/$s/pen" "${BCE:-}")
+  record "$program" "$1" "$(($(out_size) - size))" "$least" "$all"
 }
 
 # The server stays up between sessions, and a pane whose program has ended stays for a look.
 t start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on
 socket=$(t display-message -p '#{socket_path}' 2>/dev/null || true)
 
-# nano, for the start-up comparison; installed on demand like the rest of the bench's needs.
-nano=$(command -v nano || true)
-if [ -z "$nano" ] && command -v apt-get >/dev/null; then
+# vim and nano, for the comparisons; installed on demand like the rest of the bench's needs.
+missing=""
+for tool in vim nano; do command -v "$tool" >/dev/null || missing="$missing $tool"; done
+if [ -n "$missing" ] && command -v apt-get >/dev/null; then
   if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
-  echo "terminal bench: installing nano (Debian package nano) for the start-up comparison" >&2
+  echo "terminal bench: installing$missing (Debian packages) for the comparisons" >&2
   export DEBIAN_FRONTEND=noninteractive
-  install_nano() { $sudo apt-get install -y -q nano >/dev/null 2>&1; }
-  install_nano || { $sudo apt-get update -q >/dev/null 2>&1 && install_nano; } || true
-  nano=$(command -v nano || true)
+  install_them() { $sudo apt-get install -y -q $missing >/dev/null 2>&1; }
+  install_them || { $sudo apt-get update -q >/dev/null 2>&1 && install_them; } || true
 fi
+nano=$(command -v nano || true)
+vim=$(command -v vim || true)
 
 # Start-up: from the moment the program is started to the last byte of its first paint.
 traxelon_ms=()
@@ -167,7 +183,7 @@ for run in $(seq "$start_runs"); do
   finish
   if [ -n "$nano" ]; then
     s=start-nano-$run
-    launch "$s" "$nano"
+    launch "$s" "$nano" -I
     go
     expect 't capture-pane -p -t "$s" | grep -q "Exit"'
     nano_ms+=("$(python3 "$tools" painted "$work/$s/started" "$work/$s/times")")
@@ -182,19 +198,31 @@ spread() {
     awk '{ v[NR] = $1 } END { printf "%s ms (%s..%s)", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
-# The operations, one session. The directory holds a full page for Load: every cell of the 24
-# rows and 75 columns a file stores holds a printable character.
-s=main
+# The page Load reads, and vim and nano open: every cell of the 24 rows and 75 columns a file
+# stores holds a printable character.
+full_page() {
+  awk 'BEGIN { for (r = 0; r < 24; r++) { line = ""
+               for (c = 0; c < 75; c++) line = line sprintf("%c", 33 + (r * 7 + c) % 94)
+               printf "%s\r\n", line } }' </dev/null >"$1/traxelon.txt"
+}
+# The kinds of change, named alike for the three programs.
+first="first paint"
+move="a cursor move only"
+typed1="typed character, first after a repaint"
+typed2="typed character, steady"
+drag1="drag step, first after a repaint"
+drag2="drag step, steady"
+drag_down="drag step down, steady"
+shifted="every row shifted right one column"
+help1="help page 1"
+help_back="back from help"
+loaded="a full page loaded from a file"
+
+# traxelon: one session for every operation.
+s=main program=traxelon
 launch main "$binary"
-awk 'BEGIN { for (r = 0; r < 24; r++) { line = ""
-             for (c = 0; c < 75; c++) line = line sprintf("%c", 33 + (r * 7 + c) % 94)
-             printf "%s\r\n", line } }' </dev/null >"$work/main/traxelon.txt"
-capture >"$work/blank"
-size=$(out_size)
-go
-capture >"$work/painted"
-read -r minimum full < <(python3 "$tools" cost "$work/blank" "$work/painted" 0,0 40,12)
-record "first paint" "$(($(out_size) - size))" "$minimum" "$full" unjudged
+full_page "$work/main"
+first_paint "$first"
 expect '[ "$(format "#{mouse_all_flag},#{cursor_x},#{cursor_y}")" = "1,40,12" ]'
 
 pid=$(format '#{pane_pid}')
@@ -220,10 +248,11 @@ sleep 0.2  # the last reports reach the editor
 motion_ns=$(($(cpu_ns) - before))
 motion_bytes=$(($(out_size) - size))
 
-measure "click that only moves the cursor" 'click 10 5'
+measure "$move" 'click 10 5'
 expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "10,5" ]'
-measure "one typed character" 'typed a'
-expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "11,5" ]'
+measure "$typed1" 'typed a'
+measure "$typed2" 'typed b'
+expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "12,5" ]'
 act 'typed "1 4k7 load"'
 measure "take up a resistor (menu bar)" 'click 3 0'
 expect 'row_text 0 | grep -q Place'
@@ -236,32 +265,110 @@ for part in "9 0 40 12" "21 0 55 7" "45 0 20 17" "33 0 58 17"; do
   act "click $to_col $to_row"
 done
 act 'press 24 12'
-measure "one drag step" 'drag_to 25 12'
-expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "25,12" ]'
-act 'for col in $(seq 26 40); do drag_to $col 12; done; release 40 12'
-act 'press 30 3; for row in $(seq 4 11); do drag_to 30 $row; done; release 30 11'
-measure "page shift (Ctrl+R)" 'key C-r'
-measure "help page 1 (click on Help)" 'click 67 0'
+measure "$drag1" 'drag_to 25 12'
+measure "$drag2" 'drag_to 26 12'
+expect '[ "$(format "#{cursor_x},#{cursor_y}")" = "26,12" ]'
+act 'for col in $(seq 27 40); do drag_to $col 12; done; release 40 12'
+act 'press 30 3'
+act 'drag_to 30 4'
+measure "$drag_down" 'drag_to 30 5'
+act 'for row in $(seq 6 11); do drag_to 30 $row; done; release 30 11'
+measure "$shifted" 'key C-r'
+measure "$help1" 'click 67 0'
 expect 'row_text 4 | grep -q "Selecting components:"'
-measure "help page 2 (a key)" 'typed " "'
+measure "help page 2" 'typed " "'
 expect 'row_text 2 | grep -q "Moving components:"'
-measure "help page 3 (a key)" 'typed " "'
+measure "help page 3" 'typed " "'
 expect 'row_text 2 | grep -q "File operations"'
-measure "back from help (a key)" 'typed " "'
+measure "$help_back" 'typed " "'
 expect 'row_text 0 | grep -q Pick'
-measure "Load of a full page" 'click 57 0'
+measure "$loaded" 'click 57 0'
 expect '[ "$(row_text 1 | cut -c1-75)" = "$(head -n 1 "$work/main/traxelon.txt" | tr -d "\r")" ]'
 click 62 0  # Quit
 finish
 
-echo "terminal: bytes per operation (tmux pipe-pane -O), beside the minimum and a full repaint"
-printf 'terminal: %-34s %7s %8s %6s %12s   %s\n' operation bytes minimum ratio "full repaint" \
-  "goal <= 1.5 x minimum"
-for line in "${results[@]}"; do echo "terminal: $line"; done
+# traxelon's first paint where the terminal erases in the background colour.
+s=bce program=traxelon
+TERM_OF=xterm-256color launch bce "$binary"
+BCE=bce first_paint "first paint, TERM=xterm-256color (bce)"
+click 62 0
+finish
+
+# vim, the same kinds of change.
+if [ -n "$vim" ]; then
+  s=vim program=vim
+  launch vim "$vim" -u NONE -N -n -i NONE
+  full_page "$work/vim"
+  first_paint "$first"
+  act 'typed i'
+  measure "$typed1" 'typed a'
+  measure "$typed2" 'typed b'
+  act 'typed "1 4k7 load"'
+  act 'key Escape'
+  measure "$move" 'typed 0'
+  act 'typed ":help"'
+  measure "$help1" 'key Enter'
+  expect 't capture-pane -p -t "$s" | grep -q "help.txt"'
+  act 'typed ":q"'
+  measure "$help_back" 'key Enter'
+  act 'typed ":e! traxelon.txt"'
+  measure "$loaded" 'key Enter'
+  act 'typed ":%s/^/ /"'
+  measure "$shifted" 'key Enter'
+  t send-keys -t "$s" ":q!" Enter
+  finish
+fi
+
+# nano, the same kinds of change where it has them.
+if [ -n "$nano" ]; then
+  s=nano program=nano
+  launch nano "$nano" -I
+  full_page "$work/nano"
+  first_paint "$first"
+  measure "$typed1" 'typed a'
+  measure "$typed2" 'typed b'
+  act 'typed "1 4k7 load"'
+  measure "$move" 'key Home'
+  act 'key C-r'
+  act 'typed traxelon.txt'
+  measure "$loaded" 'key Enter'
+  measure "$help1" 'key C-g'
+  measure "$help_back" 'key C-x'
+  key C-x
+  act 'typed n'
+  finish
+fi
+
+echo "terminal: bytes per operation (tmux pipe-pane -O), each beside the floor of that update"
+printf 'terminal: %-40s %9s %6s %5s %9s %6s %9s %6s %8s   %s\n' operation traxelon floor ratio \
+  vim floor nano floor "repaint" "goal"
+missed=()
+for label in "${labels[@]}"; do
+  tb=${bytes[traxelon:$label]:-} tf=${floor[traxelon:$label]:-}
+  vb=${bytes[vim:$label]:--} vf=${floor[vim:$label]:--}
+  nb=${bytes[nano:$label]:--} nf=${floor[nano:$label]:--}
+  [ -n "$tb" ] || continue
+  ratio=$(awk -v b="$tb" -v m="$tf" 'BEGIN { if (m > 0) printf "%.2f", b / m; else print "-" }')
+  verdict=-
+  case "$label" in
+    "first paint"*) ;;
+    "$typed2" | "$drag2") verdict=met; [ "$tb" -le 2 ] || verdict=MISSED ;;
+    *)
+      verdict=met
+      awk -v b="$tb" -v m="$tf" 'BEGIN { exit !(b <= 1.2 * m) }' || verdict=MISSED
+      if [ "$vb" != - ] && [ "$tb" -ge "$vb" ]; then verdict=MISSED; fi
+      ;;
+  esac
+  [ "$verdict" != MISSED ] || missed+=("$label")
+  printf 'terminal: %-40s %9s %6s %5s %9s %6s %9s %6s %8s   %s\n' "$label" "$tb" "$tf" "$ratio" \
+    "$vb" "$vf" "$nb" "$nf" "${full[traxelon:$label]}" "$verdict"
+done
+echo "terminal: goal: steady typing and dragging <= 2 bytes; the rest (but first paints)" \
+  "<= 1.2 x the floor and fewer bytes than vim's for the same kind of change"
 if [ "${#missed[@]}" -eq 0 ]; then
-  echo "terminal: every judged operation meets the 1.5 x goal"
+  echo "terminal: every judged operation meets its goal"
 else
-  echo "terminal: missed the 1.5 x goal: $(printf '%s, ' "${missed[@]}" | sed 's/, $//')"
+  echo "terminal: missed: $(printf '%s, ' "${missed[@]}" | sed 's/, $//')"
 fi
 idle_verdict=met
 [ "$idle_ns" -lt 10000000 ] || idle_verdict=MISSED

@@ -2,9 +2,12 @@
 """Helpers of bench/terminal.sh: what an update of the screen must cost at least, what sending
 every cell costs, a timestamped copy of a pane's output, and a stream of mouse reports.
 
-  cost BEFORE AFTER COL,ROW COL,ROW   BEFORE and AFTER are `tmux capture-pane -p -e -N` files,
+  cost BEFORE AFTER COL,ROW COL,ROW [PEN [bce]]
+                                      BEFORE and AFTER are `tmux capture-pane -p -e -N` files,
                                       the pairs the cursor before and after; prints
-                                      "MINIMUM FULL_REPAINT" in bytes
+                                      "FLOOR FULL_REPAINT" in bytes. PEN is a file that carries
+                                      the floor's pen from one update to the next; "bce": the
+                                      terminal erases in the current background colour
   stamp OUT TIMES                     copies standard input to OUT; appends "NANOSECONDS SIZE"
                                       to TIMES after each read (the time of day, as date +%s%N)
   painted START TIMES                 milliseconds from the time in the file START (date +%s%N)
@@ -15,20 +18,26 @@ every cell costs, a timestamped copy of a pane's output, and a stream of mouse r
                                       went to glyphs, cursor moves, colours and the rest
 
 Cost model (both figures count bytes the terminal would receive):
-  minimum: for every run of cells that changed visibly (glyph, background or underline, and for
-    a cell that is not blank also foreground and the other attributes; the foreground of a blank
-    is invisible), one absolute cursor move (CSI row;col H, counted even where the cursor stands
-    at the start of the run already) and the glyphs as UTF-8, where two
-    runs of a row count as one when rewriting the unchanged cells between them costs less than
-    the cursor move (so the minimum never exceeds rewriting the changed rows); an SGR
-    sequence wherever the pen has to change for a cell, setting only what changed (or resetting
-    first when that is shorter), the pen starting from the terminal's default; at the end one
-    more cursor move when the cursor must end elsewhere than where the last glyph left it.
+  floor: the least an update needs. For every run of cells that changed visibly (glyph,
+    background or underline, and for a cell that is not blank also foreground and the other
+    attributes; the foreground of a blank is invisible), the cheapest cursor move to its start
+    (none where the cursor already stands there, as after the run before it; else the shorter
+    of CSI row;col H and a move along the column, LF, CSI A or CSI row d, followed by one along
+    the row, CR, backspaces, CSI n C or CSI col G) and the
+    glyphs as UTF-8; two runs of a row count as one where rewriting the cells between them
+    costs less than the move; the rest of a row that is all one blank costs an erase (CSI K)
+    where the erase leaves that blank (in the default background, or with bce in the pen's);
+    the whole update may instead clear the screen (CSI H CSI 2 J) and write what differs from
+    the cleared screen, whichever is less. An SGR sequence wherever the pen has to change, one
+    combined sequence setting only what changed (or resetting first when that is shorter), the
+    pen carried over from the floor's previous update (the terminal's default at the start).
+    At the end one more cursor move when the cursor must end elsewhere.
   full repaint: every one of the 80 x 25 cells written: one cursor move per row, every glyph,
     an SGR sequence wherever the pen has to change (by the same rule: the foreground of a blank
     is free), and the final cursor move.
 """
 
+import json
 import os
 import re
 import subprocess
@@ -36,6 +45,7 @@ import sys
 import time
 
 BLANKS = (" ", "\u00a0")
+COLUMNS = 80
 ATTRS = ("bold", "dim", "italic", "underline", "blink", "reverse", "hidden")
 SGR_ON = {"bold": 1, "dim": 2, "italic": 3, "underline": 4, "blink": 5, "reverse": 7, "hidden": 8}
 SGR_OFF = {"italic": 23, "underline": 24, "blink": 25, "reverse": 27, "hidden": 28}
@@ -225,10 +235,62 @@ def write_cost(cells, pen):
     return cost, pen
 
 
-def minimum(before, after, cursor_before, cursor_after):
+def move_cost(at, to):
+    """Bytes of the shortest cursor move from `at` (None: not known) to `to`, both (col, row),
+    where col 80 means waiting to wrap after the last column: nothing when the cursor is there
+    already, else the cheaper of an absolute move and a move along the column (LF, CSI A,
+    CSI row d) followed by one along the row (CR, backspaces, CSI n C, CSI col G)."""
+    if at == to:
+        return 0
+    col, row = to
+    best = cup_length(col, row)
+    if at is None:
+        return best
+    c0, r0 = at
+    if c0 >= COLUMNS:
+        # Waiting to wrap: CR (then LF) and absolute moves are sure, nothing else.
+        if r0 == row:
+            return 1 if col == 0 else min(best, len("\x1b[%dG" % (col + 1)))
+        return min(best, 2) if row == r0 + 1 and col == 0 else best
+    if row == r0:
+        vertical = 0
+    elif row == r0 + 1:
+        vertical = 1
+    elif row == r0 - 1:
+        vertical = 3
+    else:
+        vertical = len("\x1b[%dd" % (row + 1))
+    if col == c0:
+        along = 0
+    elif col == 0:
+        along = 1
+    elif col > c0:
+        along = min(len("\x1b[%dG" % (col + 1)), len("\x1b[%dC" % (col - c0)))
+    else:
+        along = min(len("\x1b[%dG" % (col + 1)), c0 - col)
+    return min(best, vertical + along)
+
+
+def erasable(cells, bce):
+    """The background an erase to the end of the row leaves these cells in, when they are all
+    the same blank and an erase can leave them so (with bce in the pen's background, without
+    it only in the default one); else None."""
+    looks = {visible(cell) for cell in cells}
+    if len(looks) != 1:
+        return None
+    look = next(iter(looks))
+    if look[0] != " " or len(look) != 3 or look[2] or any(p["reverse"] for _, p in cells):
+        return None
+    if look[1] != -1 and not bce:
+        return None
+    return look[1]
+
+
+def diff_cost(before, after, pen, at, bce):
+    """The least bytes that turn the screen `before` into `after` from pen `pen` and cursor `at`:
+    the changed runs of each row, bridged where rewriting the gap costs less than the move,
+    the end of a row erased where that is cheaper; returns (bytes, pen, cursor)."""
     cost = 0
-    pen = default_pen()
-    at = cursor_before
     for r, (old_row, new_row) in enumerate(zip(before, after)):
         width = len(new_row)
         changed = [visible(o) != visible(n) for o, n in zip(old_row, new_row)]
@@ -239,25 +301,82 @@ def minimum(before, after, cursor_before, cursor_after):
                 c += 1
                 continue
             start = c
+            # The rest of the row as one erase, when it is all one blank.
+            bg = erasable(new_row[start:], bce)
+            if bg is not None:
+                want = {"reverse": False, "bg": bg}
+                n_pen, e_pen = pen_change(pen, want)
+                erase = move_cost(at, (start, r)) + n_pen + 3
+                written, w_pen, w_at = run_cost(new_row, changed, start, width, r, pen, at, end)
+                if erase <= written:
+                    cost += erase
+                    pen, at = e_pen, (start, r)
+                else:
+                    cost += written
+                    pen, at = w_pen, w_at
+                break
             while c < width and changed[c]:
                 c += 1
-            # A gap of unchanged cells since the last run is written over again when that is
-            # cheaper than moving the cursor past it.
-            bridged = None
-            if end is not None:
-                bridged, bridge_pen = write_cost(as_needed(new_row[end:start]), pen)
-            if bridged is not None and bridged < cup_length(start, r):
-                cost += bridged
-                pen = bridge_pen
-            else:
-                cost += cup_length(start, r)
-            n, pen = write_cost(as_needed(new_row[start:c]), pen)
+            n, pen, at = run_cost(new_row, changed, start, c, r, pen, at, end)
             cost += n
             end = c
-            at = (c, r) if c < width else None  # past the last column the cursor waits to wrap
-    if at != cursor_after:
-        cost += cup_length(*cursor_after)
-    return cost
+    return cost, pen, at
+
+
+def run_cost(row, changed, start, stop, r, pen, at, end):
+    """Bytes of writing the changed cells of row[start:stop] from `at` (the last run of this row
+    ending at `end`, or None), bridging gaps where cheaper; returns (bytes, pen, cursor)."""
+    width = len(row)
+    cost = 0
+    c = start
+    while c < stop:
+        if not changed[c]:
+            c += 1
+            continue
+        s = c
+        while c < stop and changed[c]:
+            c += 1
+        move = move_cost(at, (s, r))
+        if at is not None and at[1] == r and at[0] < s and move > 0:
+            bridged, bridge_pen = write_cost(as_needed(row[at[0] : s]), pen)
+            if bridged < move:
+                cost += bridged
+                pen = bridge_pen
+                move = 0
+        cost += move
+        n, pen = write_cost(as_needed(row[s:c]), pen)
+        cost += n
+        at = (c, r)  # (COLUMNS, r): past the last column the cursor waits to wrap
+    return cost, pen, at
+
+
+def most_common_blank(after, bce):
+    counts = {}
+    for row in after:
+        for glyph, pen in row:
+            if glyph in BLANKS and not pen["reverse"]:
+                counts[pen["bg"]] = counts.get(pen["bg"], 0) + 1
+    if not bce or not counts:
+        return -1
+    return max(counts, key=counts.get)
+
+
+def minimum(before, after, cursor_before, cursor_after, pen=None, bce=False):
+    """The honest floor of an update: the cheaper of changing the cells that differ and of
+    clearing the screen (ESC [ H ESC [ 2 J, in the background an erase leaves) and writing
+    what differs from that; then the cursor to its place. Returns (bytes, pen afterwards)."""
+    pen = dict(pen) if pen else default_pen()
+    plans = []
+    cost, p, at = diff_cost(before, after, pen, cursor_before, bce)
+    plans.append((cost + move_cost(at, cursor_after), p))
+    bg = most_common_blank(after, bce)
+    n_pen, c_pen = pen_change(pen, {"reverse": False, "bg": bg})
+    blank_pen = default_pen()
+    blank_pen["bg"] = bg
+    cleared = [[(" ", blank_pen)] * len(row) for row in after]
+    cost, p, at = diff_cost(cleared, after, c_pen, (0, 0), bce)
+    plans.append((n_pen + 7 + cost + move_cost(at, cursor_after), p))
+    return min(plans, key=lambda plan: plan[0])
 
 
 def full_repaint(after, cursor_after):
@@ -275,13 +394,21 @@ def pair(text):
     return int(col), int(row)
 
 
-def cmd_cost(before, after, cursor_before, cursor_after):
+def cmd_cost(before, after, cursor_before, cursor_after, pen_file=None, bce=""):
     with open(before, encoding="utf-8", errors="replace") as f:
         old = parse_capture(f.read())
     with open(after, encoding="utf-8", errors="replace") as f:
         new = parse_capture(f.read())
     cb, ca = pair(cursor_before), pair(cursor_after)
-    print(minimum(old, new, cb, ca), full_repaint(new, ca))
+    pen = None
+    if pen_file and os.path.exists(pen_file):
+        with open(pen_file) as f:
+            pen = json.load(f)
+    cost, pen = minimum(old, new, cb, ca, pen, bce == "bce")
+    if pen_file:
+        with open(pen_file, "w") as f:
+            json.dump(pen, f)
+    print(cost, full_repaint(new, ca))
 
 
 def cmd_stamp(out_path, times_path):
@@ -390,7 +517,7 @@ def cmd_decode(path, start=None, end=None):
 
 def main(argv):
     commands = {
-        "cost": (cmd_cost, 4, 4),
+        "cost": (cmd_cost, 4, 6),
         "stamp": (cmd_stamp, 2, 2),
         "painted": (cmd_painted, 2, 2),
         "motion": (cmd_motion, 4, 4),

@@ -92,7 +92,20 @@ void Console::gather() {
 }
 
 void Console::wait_for_input() {
-  backend_.collect(*this, true, display_);
+  if (!wake_) {
+    backend_.collect(*this, true, display_);
+    return;
+  }
+  backend_.collect_until(*this, display_, wake_->when);
+  if (backend_.now() >= wake_->when) {
+    std::function<void()> then = std::move(wake_->then);
+    wake_.reset();
+    then();
+  }
+}
+
+void Console::wake_at(Backend::Clock::time_point when, std::function<void()> then) {
+  wake_ = Wake{when, std::move(then)};
 }
 
 void Console::push_key(Event ev) {

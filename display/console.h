@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@ struct Display {
 
   uint16_t& at(int col, int row) { return cells[row * kColumns + col]; }
   uint16_t at(int col, int row) const { return cells[row * kColumns + col]; }
+  bool operator==(const Display&) const = default;
 };
 
 // Where a backend hands over the input that has arrived, in arrival order.
@@ -56,13 +59,24 @@ class InputSink {
 
 class Backend {
  public:
+  using Clock = std::chrono::steady_clock;
+
   virtual ~Backend() = default;
   // Whether a mouse can report to us at all.
   virtual bool mouse_present() = 0;
   // Hands over what has arrived, no more than sink.room() events. With `wait`, first shows
   // `display` and then blocks until at least one input item has been handed over; without, it
-  // may bring the screen up to date when input has kept it from waiting for a while.
+  // hands over what it holds already, if anything (the terminal reads only when the console
+  // waits, since the console waits whenever it has taken everything it holds).
   virtual void collect(InputSink& sink, bool wait, const Display& display) = 0;
+  // The waiting collect, giving up at `deadline` (by now()'s clock) with nothing handed over.
+  // A backend without a clock of its own waits for input as collect does.
+  virtual void collect_until(InputSink& sink, const Display& display, Clock::time_point deadline) {
+    (void)deadline;
+    collect(sink, true, display);
+  }
+  // The time by the backend's clock (a scripted backend keeps its own).
+  virtual Clock::time_point now() const { return Clock::now(); }
   virtual void bell() {}
   // The process ends: give the device back, then write the messages to their streams.
   virtual void end(const std::string& out, const std::string& err) = 0;
@@ -134,6 +148,10 @@ class Console final : private InputSink {
   void out(std::string_view text) { out_ += text; }
   void err(std::string_view text) { err_ += text; }
 
+  // At `when` (by the backend's clock), a wait for input runs `then` and waits on, showing the
+  // display as `then` left it. One at a time: a later call replaces an earlier one.
+  void wake_at(Backend::Clock::time_point when, std::function<void()> then);
+
   // Ends the process with `status` (throws ProcessEnd). `deliberate`: the user chose this ending
   // and nothing of the drawing needs keeping.
   [[noreturn]] void exit(int status, bool deliberate = false);
@@ -170,6 +188,12 @@ class Console final : private InputSink {
   bool polled_still_ = false;        // last poll took no report and found no button
   bool idle_ = false;                // the next poll's answer cannot change without new input
   bool waiting_for_report_ = false;  // a held button waits: read past a full stream of keys
+
+  struct Wake {
+    Backend::Clock::time_point when;
+    std::function<void()> then;
+  };
+  std::optional<Wake> wake_;
 
   std::string out_, err_;
 };

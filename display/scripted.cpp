@@ -32,6 +32,8 @@ void ScriptedBackend::take_batch() {
       arriving_.push_back(*key);
     } else if (auto* ev = std::get_if<MouseEvent>(&item)) {
       arriving_.push_back(*ev);
+    } else if (std::holds_alternative<After>(item)) {
+      continue;
     } else {
       arriving_.push_back(BreakKey{});
     }
@@ -65,10 +67,31 @@ void ScriptedBackend::collect(InputSink& sink, bool wait, const Display& display
     if (++reads_since_wait_ > spin_limit) throw ScriptSpin{};
     return;
   }
+  collect_until(sink, display, Clock::time_point::max());
+}
+
+void ScriptedBackend::collect_until(InputSink& sink, const Display& display,
+                                    Clock::time_point deadline) {
   reads_since_wait_ = 0;
   if (deliver(sink)) return;
   // A batch that decodes to nothing (a terminal string alone) is waited through.
   do {
+    if (batches.empty() && deadline != Clock::time_point::max()) {
+      clock_ = std::max(clock_, deadline);  // nothing more comes: time passes to the deadline
+      return;
+    }
+    if (!batches.empty() && !batches.front().empty()) {
+      if (auto* after = std::get_if<After>(&batches.front().front())) {
+        auto left = deadline > clock_ ? deadline - clock_ : Clock::duration::zero();
+        if (left < after->delay) {
+          after->delay -= left;
+          clock_ += left;
+          return;
+        }
+        clock_ += after->delay;
+        after->delay = {};
+      }
+    }
     frames.push_back(display);
     if (batches.empty()) throw ScriptEnded{};
     take_batch();

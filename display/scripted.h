@@ -4,8 +4,13 @@
 // arrives in parts, the rest as soon as the console asks again, as a terminal's buffer would
 // hold it back. When the editor waits and the script is used up, the run stops with
 // ScriptEnded.
+//
+// The backend keeps its own clock, which only a script moves: a batch that starts with
+// After{d} arrives d after the wait for it began, and a wait with a deadline before that
+// returns at the deadline with nothing, the clock at the deadline. No test sleeps.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -28,10 +33,14 @@ struct BreakKey {};
 struct TerminalBytes {
   std::string bytes;
 };
+// At the start of a batch: the batch arrives this long after the wait for it began.
+struct After {
+  std::chrono::nanoseconds delay;
+};
 
 class ScriptedBackend final : public Backend {
  public:
-  using Item = std::variant<uint8_t, MouseEvent, BreakKey, TerminalBytes>;
+  using Item = std::variant<uint8_t, MouseEvent, BreakKey, TerminalBytes, After>;
   using Batch = std::vector<Item>;
 
   bool present = true;          // what mouse function 0 finds
@@ -45,6 +54,8 @@ class ScriptedBackend final : public Backend {
 
   bool mouse_present() override { return present; }
   void collect(InputSink& sink, bool wait, const Display& display) override;
+  void collect_until(InputSink& sink, const Display& display, Clock::time_point deadline) override;
+  Clock::time_point now() const override { return clock_; }
   void bell() override { ++bells; }
   void end(const std::string& o, const std::string& e) override;
 
@@ -58,6 +69,7 @@ class ScriptedBackend final : public Backend {
   std::deque<Event> arriving_;  // the rest of the batch that is arriving
   InputDecoder decoder_;
   long reads_since_wait_ = 0;
+  Clock::time_point clock_{};
 };
 
 }  // namespace traxelon

@@ -1,11 +1,10 @@
-// The real terminal under the console: output through ncursesw (terminfo, colours, only the
-// changed cells sent), input read from the terminal and decoded by InputDecoder.
+// The real terminal under the console: output through the painter (every sequence from
+// terminfo, only what changed sent, the colours kept between updates), input read and decoded
+// by TerminalInput, signals and the give-back in terminal_signals.
 //
-// The terminal is taken when the editor first asks for input (raw mode, the alternate screen,
+// The terminal is taken when the editor first asks for input (raw modes, the alternate screen,
 // any-motion mouse reports in SGR form) and given back exactly as it was found on every way
-// out: the editor ending, the break key, SIGINT, SIGTERM, SIGQUIT, SIGHUP (then, if the
-// terminal is gone, nothing more is written to it), and a crash. SIGTSTP from outside gives it
-// back for the stop and takes it again on SIGCONT; a resize repaints the whole screen.
+// out (see terminal_signals.h). A resize, or the return from a stop, repaints the whole screen.
 #pragma once
 
 #include <memory>

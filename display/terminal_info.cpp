@@ -1,10 +1,112 @@
 #include "display/terminal_info.h"
 
+#include <cstring>
+
 // term.h defines a macro for every capability name, so it stays in this file.
 #include <curses.h>
 #include <term.h>
 
 namespace traxelon {
+
+namespace {
+
+// A capability string without its padding ("$<5>"), or empty.
+std::string text(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      if (const char* close = std::strchr(p, '>')) {
+        p = close;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+bool flag(const char* name) {
+  return tigetflag(name) > 0;
+}
+
+std::string evaluate(const std::string& pattern, int a, int b = 0) {
+  if (pattern.empty()) return {};
+  const char* out = tiparm(pattern.c_str(), a, b);
+  return out == nullptr ? std::string() : std::string(out);
+}
+
+Capabilities capabilities() {
+  Capabilities c;
+  c.bce = flag("bce");
+  c.am = flag("am");
+  c.xenl = flag("xenl");
+  c.cup = text("cup");
+  c.hpa = text("hpa");
+  c.vpa = text("vpa");
+  c.cuf = text("cuf");
+  c.cr = text("cr");
+  c.home = text("home");
+  c.cud1 = text("cud1");
+  c.cuu1 = text("cuu1");
+  c.cub1 = text("cub1");
+  c.cuf1 = text("cuf1");
+  c.el = text("el");
+  c.ech = text("ech");
+  c.clear = text("clear");
+  c.smir = text("smir");
+  c.rmir = text("rmir");
+  c.ich1 = text("ich1");
+  c.ich = text("ich");
+  c.sgr0 = text("sgr0");
+  c.sgr0_update = c.sgr0;
+  if (std::string rmacs = text("rmacs"); !rmacs.empty()) {
+    if (size_t at = c.sgr0_update.find(rmacs); at != std::string::npos)
+      c.sgr0_update.erase(at, rmacs.size());
+  }
+  c.bold = text("bold");
+  c.rev = text("rev");
+  c.blink = text("blink");
+  c.setaf = text("setaf");
+  c.setab = text("setab");
+  c.op = text("op");
+  int colours = tigetnum("colors");
+  c.colours = !c.setaf.empty() && !c.setab.empty() && colours >= 8 ? colours : 0;
+  c.smcup = text("smcup");
+  c.rmcup = text("rmcup");
+  c.cnorm = text("cnorm");
+  c.civis = text("civis");
+  c.bel = text("bel");
+  return c;
+}
+
+}  // namespace
+
+std::string Capabilities::at(int r, int col) const {
+  return evaluate(cup, r, col);
+}
+std::string Capabilities::column(int col) const {
+  return evaluate(hpa, col);
+}
+std::string Capabilities::row(int r) const {
+  return evaluate(vpa, r);
+}
+std::string Capabilities::right(int n) const {
+  return evaluate(cuf, n);
+}
+std::string Capabilities::erase(int n) const {
+  return evaluate(ech, n);
+}
+std::string Capabilities::insert(int n) const {
+  return evaluate(ich, n);
+}
+std::string Capabilities::foreground(int colour) const {
+  return evaluate(setaf, colour);
+}
+std::string Capabilities::background(int colour) const {
+  return evaluate(setab, colour);
+}
 
 std::optional<TerminalInfo> lookup_terminal(const std::string& term) {
   int error = 0;
@@ -13,13 +115,10 @@ std::optional<TerminalInfo> lookup_terminal(const std::string& term) {
     set_curterm(previous);
     return std::nullopt;
   }
-  auto text = [](const char* name) -> const char* {
-    char* value = tigetstr(name);
-    return value == nullptr || value == reinterpret_cast<char*>(-1) ? nullptr : value;
-  };
   TerminalInfo info;
-  info.addressable = text("cup") != nullptr && tigetflag("gn") <= 0 && tigetflag("hc") <= 0;
-  info.mouse = text("kmous") != nullptr;
+  info.caps = capabilities();
+  info.addressable = !info.caps.cup.empty() && !flag("gn") && !flag("hc");
+  info.mouse = !text("kmous").empty();
   static constexpr struct {
     const char* name;
     uint8_t scan;
@@ -30,7 +129,7 @@ std::optional<TerminalInfo> lookup_terminal(const std::string& term) {
       {"kf9", 67},   {"kf10", 68},  {"kf11", 133}, {"kf12", 134}, {"kcbt", 15},
   };
   for (const auto& key : kKeys)
-    if (const char* bytes = text(key.name)) info.keys.push_back({bytes, key.scan});
+    if (std::string bytes = text(key.name); !bytes.empty()) info.keys.push_back({bytes, key.scan});
   del_curterm(cur_term);
   set_curterm(previous);
   return info;

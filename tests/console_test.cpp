@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <tuple>
 
@@ -161,6 +162,22 @@ TEST_F(ConsoleTest, OneStreamInArrivalOrder) {
   EXPECT_EQ(con.getch(), 'b');
 }
 
+TEST_F(ConsoleTest, AWaitPassWaitsWhicheverItAsksFirst) {
+  backend.spin_limit = 100;  // a pass that never waits ends the test with ScriptSpin
+  for (bool mouse_first : {true, false}) {
+    SCOPED_TRACE(mouse_first ? "poll, then kbhit" : "kbhit, then poll");
+    backend.batches.push_back({static_cast<uint8_t>('x')});
+    int key = 0;
+    std::tuple<int, int, int> pointer;
+    do {
+      if (mouse_first) pointer = poll();
+      key = con.kbhit();
+      if (!mouse_first) pointer = poll();
+    } while (std::get<0>(pointer) == 0 && key == 0);
+    EXPECT_EQ(con.getch(), 'x');
+  }
+}
+
 TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
   backend.batches.push_back({static_cast<uint8_t>(0), static_cast<uint8_t>(72)});
   EXPECT_EQ(con.getch(), 0);
@@ -184,6 +201,31 @@ TEST_F(ConsoleTest, KbhitSeeingTheBreakKeyEndsTheProcess) {
   }
   EXPECT_TRUE(backend.ended);
   EXPECT_EQ(backend.out, "kept\n");
+}
+
+TEST_F(ConsoleTest, AWaitWakesAtItsDeadlineWithoutInputAndWaitsOn) {
+  using namespace std::chrono_literals;
+  const auto start = backend.now();
+  int woke = 0;
+  // Input that comes before the deadline is taken first; the wake-up waits for its time.
+  backend.batches.push_back({After{1s}, static_cast<uint8_t>('a')});
+  backend.batches.push_back({After{4s}, static_cast<uint8_t>('b')});
+  con.wake_at(start + 2s, [&] {
+    ++woke;
+    con.display().at(0, 0) = 0x1F21;  // what a message on the menu bar would do
+  });
+  EXPECT_EQ(con.getch(), 'a');
+  EXPECT_EQ(woke, 0);
+  EXPECT_EQ(backend.now(), start + 1s);
+  EXPECT_EQ(con.getch(), 'b');  // the wait wakes at 2 s, runs the wake-up, and waits on
+  EXPECT_EQ(woke, 1);
+  EXPECT_EQ(backend.now(), start + 5s);
+  EXPECT_EQ(backend.frames.back().at(0, 0), 0x1F21);  // and the next wait showed its change
+  // With nothing more to come the deadline still arrives.
+  con.wake_at(backend.now() + 3s, [&] { ++woke; });
+  EXPECT_THROW(con.getch(), ScriptEnded);
+  EXPECT_EQ(woke, 2);
+  EXPECT_EQ(backend.now(), start + 8s);
 }
 
 TEST_F(ConsoleTest, MouseResetReportsWhetherAMouseIsPresent) {

@@ -1,0 +1,75 @@
+#include "display/terminal_input.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace traxelon {
+
+TerminalInput::TerminalInput(int fd, bool utf8, std::vector<KeyString> keys)
+    : fd_(fd), decoder_(utf8, std::move(keys)) {
+  if (pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+}
+
+TerminalInput::~TerminalInput() {
+  for (int fd : wake_)
+    if (fd >= 0) close(fd);
+}
+
+bool TerminalInput::take_wake() {
+  if (!signalled_) return false;
+  signalled_ = false;
+  char why[64];
+  bool woken = false;
+  while (wake_[0] >= 0 && read(wake_[0], why, sizeof why) > 0) woken = true;
+  return woken;
+}
+
+// Reads no more than the sink has room for (each byte makes at most two events, and a sequence
+// held from the last read at most 64 more); the rest waits in the terminal's buffer. Whether
+// the terminal is still there.
+bool TerminalInput::read_input(InputSink& sink) {
+  constexpr size_t kHeld = 64;
+  size_t room = sink.room();
+  if (room < 2 * kHeld + 2) return true;
+  char buffer[4096];
+  size_t want = std::min(sizeof buffer, (room - 2 * kHeld) / 2);
+  ssize_t n = read(fd_, buffer, want);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)), sink);
+    if (decoder_.pending()) expire_at_ = Clock::now() + InputDecoder::kEscDelay;
+    return true;
+  }
+  return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+TerminalInput::Woken TerminalInput::wait(InputSink& sink,
+                                         std::optional<Clock::time_point> deadline) {
+  std::optional<Clock::time_point> until = deadline;
+  bool expiring = decoder_.pending();
+  if (expiring && (!until || expire_at_ < *until)) until = expire_at_;
+  int timeout = -1;
+  if (until) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+    timeout = static_cast<int>(std::clamp<long>(left.count(), 0, 1L << 30));
+  }
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  int ready = poll(fds, wake_[0] >= 0 ? 2 : 1, timeout);
+  signalled_ = (ready < 0 && errno == EINTR) || (ready > 0 && (fds[1].revents & POLLIN));
+  if (ready < 0) return errno == EINTR ? Woken::kSignal : Woken::kHangUp;
+  if (ready > 0 && (fds[0].revents & POLLIN))
+    return read_input(sink) ? Woken::kInput : Woken::kHangUp;
+  if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) return Woken::kHangUp;
+  if (ready > 0 && (fds[1].revents & POLLIN)) return Woken::kSignal;
+  // Timed out: a sequence cut off ends here, or the caller's deadline has come.
+  if (expiring && Clock::now() >= expire_at_) {
+    decoder_.expire(sink);
+    return Woken::kInput;
+  }
+  return deadline && Clock::now() >= *deadline ? Woken::kDeadline : Woken::kInput;
+}
+
+}  // namespace traxelon
