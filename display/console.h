@@ -151,6 +151,8 @@ class Console final : private InputSink {
   // At `when` (by the backend's clock), a wait for input runs `then` and waits on, showing the
   // display as `then` left it. One at a time: a later call replaces an earlier one.
   void wake_at(Backend::Clock::time_point when, std::function<void()> then);
+  // The time by the backend's clock, for wake_at.
+  Backend::Clock::time_point now() const { return backend_.now(); }
 
   // Ends the process with `status` (throws ProcessEnd). `deliberate`: the user chose this ending
   // and nothing of the drawing needs keeping.

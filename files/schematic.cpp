@@ -142,6 +142,20 @@ PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& probl
   return result;
 }
 
+std::string_view save_and_go_on(const Page& page) {
+  switch (save_pair(page)) {
+    case PairWrite::kDone:
+      return "Saved";
+    case PairWrite::kFirstNotOpened:
+      return "Cannot open text file";
+    case PairWrite::kSecondNotOpened:
+      return "Cannot open data file";
+    case PairWrite::kWriteFailed:
+      break;
+  }
+  return "Error writing to file";
+}
+
 void load(Page& page, Console& con) {
   if (read_pair(page).text) screen(page, con);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "display/console.h"
 #include "files/pair_names.h"
@@ -44,6 +45,10 @@ void encode_anchors(const Page& page, char* out);
 // the Save messages do; `problem` says which file and why.
 PairWrite save_pair(const Page& page, const std::string& dir = ".");
 PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem);
+
+// Ctrl+S: writes the pair into the current directory exactly as the Save zone does, without
+// ending. Returns what the menu bar is to say: "Saved", or the failure in short.
+std::string_view save_and_go_on(const Page& page);
 
 // The Load zone: reads the pair in the current directory and repaints.
 void load(Page& page, Console& con);

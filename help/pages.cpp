@@ -34,7 +34,7 @@ const char page2[] =
     "     Ctrl+U, D, R, L  move the whole page up, down, right or left\r\n"
     "     Ctrl+Z           undo the last change, up to 1000 steps back\r\n"
     "     Ctrl+Y           redo what Ctrl+Z undid, until the next change\r\n"
-    "     Each pick-up, placement, line, run of typing, shift or Load is a step.\r\n\n"
+    "     Ctrl+S           save and go on; the menu bar's Save saves and ends\r\n\n"
     "                      Connecting and erasing components:\r\n\n"
     "     Horizontal and vertical lines are drawn by holding down the left\r\n"
     "     button and dragging the mouse: - along a row and | along a column.\r\n"

@@ -6,6 +6,7 @@
 #include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
+#include "interaction/menu_message.h"
 #include "page/pickup.h"
 #include "page/shift.h"
 
@@ -18,7 +19,7 @@ void take_mouse_cell(Page& page, const Regs& outregs) {
   page.ymouse = static_cast<int16_t>(outregs.dx >> 3);
 }
 
-constexpr int kCtrlY = 25, kCtrlZ = 26;
+constexpr int kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
 
 // The undo step a key belongs to: typed characters, Backspace and Enter go on with a run of
 // typing; a page shift and every other key begin a step of their own.
@@ -44,9 +45,18 @@ bool undo_keys(Page& page, Console& con, History& history) {
   return page.c == kCtrlZ || page.c == kCtrlY;
 }
 
-void key_path(Page& page, Console& con, History& history) {
+// Ctrl+S, tested on its own like the page-shift keys: the pair is written as Save writes it,
+// and the editor goes on; the menu bar says how it went. Whether the key was Ctrl+S.
+bool save_key(const Page& page, Console& con, MenuMessage& message) {
+  if (page.c != kCtrlS) return false;
+  message.show(con, save_and_go_on(page));
+  return true;
+}
+
+void key_path(Page& page, Console& con, History& history, MenuMessage& message) {
   page.k = 0;
   page.c = static_cast<int16_t>(con.getch());
+  message.dismiss(con);
   key_step(page, history);
   if (page.c == 0) {
     page.c = static_cast<int16_t>(con.getch());  // the scan code of an extended key
@@ -55,12 +65,15 @@ void key_path(Page& page, Console& con, History& history) {
   }
   shift(page, con);
   if (undo_keys(page, con, history)) return;
+  if (save_key(page, con, message)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 }
 
-void click_path(Page& page, Console& con, const Regs& outregs, History& history) {
+void click_path(Page& page, Console& con, const Regs& outregs, History& history,
+                MenuMessage& message) {
+  message.dismiss(con);
   history.begin(page);
   page.x = static_cast<int16_t>(outregs.cx >> 3);
   page.y = static_cast<int16_t>(outregs.dx >> 3);
@@ -112,6 +125,7 @@ void run_editor(Page& page, Console& con, History& history) {
   con.mouse(inregs, outregs);
   take_mouse_cell(page, outregs);
 
+  MenuMessage message;  // what Ctrl+S says on the menu bar, for a while
   bool stroke = false;  // the buttons are down, and the press has begun its undo step
   for (;;) {
     page.xstart = page.xmouse;
@@ -132,9 +146,9 @@ void run_editor(Page& page, Console& con, History& history) {
     take_mouse_cell(page, outregs);
 
     if (page.k != 0) {
-      key_path(page, con, history);
+      key_path(page, con, history, message);
     } else {
-      click_path(page, con, outregs, history);
+      click_path(page, con, outregs, history, message);
       stroke = true;
     }
   }

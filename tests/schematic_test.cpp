@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -622,6 +624,38 @@ TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
   const std::string line(noted_failure());
   EXPECT_EQ(line.rfind("traxelon: " + fs::current_path().string() + "/", 0), 0u) << line;
   EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+}
+
+// Ctrl+S meets the same faults: the failure in short on the menu bar, then the menu bar again;
+// the editor goes on with the drawing, and the old pair is as the failed Save leaves it.
+TEST_P(SaveFaults, UnderCtrlSShowTheirShortMessageAndTheEditorGoesOn) {
+  const SaveFault& fault = GetParam();
+  put_file(kText, text_file({{2, "the old picture"}}));
+  put_file(kData, data_file(fresh_anchors()));
+  FaultyDisk disk;
+  fault.arrange(disk, permission_bits_bind());
+  const auto before = snapshot();
+  std::string message = *fault.err ? std::string(fault.err, std::strlen(fault.err) - 2) : fault.out;
+  message.resize(kColumns - 51, ' ');
+  {
+    UseDisk use(disk);
+    Session s;
+    s.click(10, 5).keys("ab").key(19);
+    const size_t shown = s.scripted();
+    s.at_once({After{std::chrono::seconds(1)}});
+    s.run();
+    EXPECT_FALSE(s.ended());
+    ASSERT_GT(s.frames().size(), shown);
+    std::string during;
+    for (int col = 51; col < kColumns; ++col)
+      during += static_cast<char>(s.frames()[shown].at(col, 0) & 0xFF);
+    EXPECT_EQ(during, message);
+    EXPECT_EQ(s.row(0).substr(51), "Save Load Quit Help  Pick    ");
+    EXPECT_EQ(s.map_row(5).substr(10, 2), "ab");
+    EXPECT_EQ(s.out() + s.err(), "");
+  }
+  chmod(".", 0700);
+  EXPECT_EQ(snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schematic, SaveFaults, ::testing::ValuesIn(kSaveFaults),

@@ -99,8 +99,8 @@ TEST_F(TerminalE2e, ClicksMoveTheCursorAndKeysArriveAsCodes) {
   t->send("ab");
   ASSERT_TRUE(t->wait_until([&] { return t->capture().text(10, 5, 2) == "ab"; }));
   EXPECT_EQ(t->cursor(), std::make_pair(12, 5));
-  // Ctrl+Z arrives as its code, not as a signal, and undoes the typing; Ctrl+S and Ctrl+\ are
-  // plain keys the editor ignores; the up arrow moves on.
+  // Ctrl+Z arrives as its code, not as a signal, and undoes the typing; Ctrl+S arrives as its
+  // code, not as flow control (it saves); Ctrl+\ is a plain key; the up arrow moves on.
   t->send("\x1a\x13\x1c");
   t->send("\x1b[A");
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 4}; }));

@@ -14,8 +14,10 @@ void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
   ++delivered_;
   int kind = pick(0, 9);
   if (kind < 4) {
-    // Ctrl+Y and Ctrl+Z often; a code 3 here is no break key: that comes only from Ctrl+C.
-    int code = kind == 0 ? pick(25, 26) : pick(0, 255);
+    // Ctrl+Y and Ctrl+Z often, Ctrl+S now and then; a code 3 here is no break key: that comes
+    // only from Ctrl+C.
+    constexpr int kOften[] = {19, 25, 26, 25, 26, 25, 26, 26};
+    int code = kind == 0 ? kOften[pick(0, 7)] : pick(0, 255);
     sink.key_arrived(static_cast<uint8_t>(code));
     if (code == 0) sink.key_arrived(static_cast<uint8_t>(pick(0, 255)));
     return;

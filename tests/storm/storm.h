@@ -1,7 +1,8 @@
 // An event storm: random keys and mouse states through the real headless loop, with the page
 // checked against its invariants at every wait. Save and Quit are never clicked (they end the
-// run) and the break key is never sent; every other zone is. Ctrl+Z and Ctrl+Y come often, and
-// each undo and redo is checked against the storm's own record of the steps (undo_record.h).
+// run) and the break key is never sent; every other zone is. Ctrl+Z, Ctrl+Y and Ctrl+S (which
+// saves into the current directory) come often, and each undo and redo is checked against the
+// storm's own record of the steps (undo_record.h).
 #pragma once
 
 #include <cstdint>

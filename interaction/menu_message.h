@@ -1,0 +1,34 @@
+// A short message on the menu bar row, over the command words from column 51 on, for about two
+// seconds or until the next key or click; then the menu bar shows again by itself.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "display/console.h"
+
+namespace traxelon {
+
+class MenuMessage {
+ public:
+  static constexpr int kFirstColumn = 51;
+  static constexpr std::chrono::seconds kShown{2};
+
+  // Shows `text` (cut to the row) in the menu bar's colours and has the wait take it away again.
+  void show(Console& con, std::string_view text);
+  // Takes the message away now, where the row still shows it.
+  void dismiss(Console& con);
+  bool shown() const { return shown_; }
+
+ private:
+  static constexpr int kCells = kColumns - kFirstColumn;
+
+  std::array<uint16_t, kCells> under_{};    // the cells the message covers
+  std::array<uint16_t, kCells> message_{};  // the cells as the message wrote them
+  bool shown_ = false;
+  unsigned generation_ = 0;  // a wake-up meant for an earlier message does nothing
+};
+
+}  // namespace traxelon

@@ -1,0 +1,73 @@
+// Ctrl+S in a real terminal: it arrives as its code (not as flow control), writes the pair and
+// says so on the menu bar, and the editor goes on; Quit afterwards leaves the last saved pair.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tmux.h"
+
+namespace traxelon {
+namespace {
+
+using testing::ScratchDir;
+using testing::Tmux;
+using testing::TmuxOptions;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
+  TMUX_REQUIRED();
+  ScratchDir scratch;
+  Tmux t(TmuxOptions{.cwd = scratch.path()});
+  ASSERT_TRUE(t.ready());
+  const std::string text = scratch.path() + "/traxelon.txt";
+
+  t.click(10, 5);
+  t.send("ab");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(10, 5, 2) == "ab"; }));
+  t.send("\x13");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 5) == "Saved"; }));
+  EXPECT_EQ(slurp(text).substr(4 * 77 + 10, 2), "ab");
+
+  // Typing takes the message away at once and goes on where the cursor was.
+  t.send("cd");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(10, 5, 4) == "abcd"; }));
+  EXPECT_EQ(t.capture().text(51, 0, 4), "Save");
+  t.send("\x13");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 5) == "Saved"; }));
+  // About two seconds later the menu bar is back by itself.
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 4) == "Save"; },
+                           std::chrono::milliseconds(5000)));
+
+  t.click(62, 0);  // Quit
+  EXPECT_EQ(t.wait_exit(), 1);
+  const std::string saved = slurp(text);
+  ASSERT_EQ(saved.size(), 1848u);
+  EXPECT_EQ(saved.substr(4 * 77 + 10, 4), "abcd");
+  EXPECT_EQ(slurp(scratch.path() + "/traxelon.txt~").substr(4 * 77 + 10, 4), "ab  ");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon-recovered-1"));
+}
+
+// What Ctrl+S saved is on disk: an ending that loses nothing more keeps no recovery copy.
+TEST(SaveKeyE2e, CtrlCAfterCtrlSKeepsNoRecoveryCopy) {
+  TMUX_REQUIRED();
+  ScratchDir scratch;
+  Tmux t(TmuxOptions{.cwd = scratch.path()});
+  ASSERT_TRUE(t.ready());
+  t.click(10, 5);
+  t.send("ab\x13");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 5) == "Saved"; }));
+  t.send("\x03");
+  t.wait_exit();
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() + "/traxelon.txt"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon-recovered-1"));
+}
+
+}  // namespace
+}  // namespace traxelon

@@ -1,0 +1,145 @@
+// Ctrl+S through the real loop: the pair Save writes, and the editor goes on with the drawing,
+// the held component and the text position as they were; the menu bar says how it went.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "harness.h"
+#include "scratch_dir.h"
+
+namespace traxelon {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::Key;
+using testing::ScratchDir;
+using testing::Session;
+
+constexpr int kCtrlS = 19, kSave = 52;
+const std::string kMenuWords = "Save Load Quit Help  Pick    ";
+
+std::string slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A resistor placed at (10, 5), a wire, a label, and a vertical resistor taken up and held.
+Session& draw(Session& s) {
+  s.click(3, 0).click(10, 5);
+  s.press(24, 5).drag_to(30, 5).release();
+  s.click(40, 8).keys("R1");
+  return s.click(6, 0);
+}
+
+ScriptedBackend::Item later(std::chrono::milliseconds delay) {
+  return After{delay};
+}
+
+std::string menu_words(const Display& d) {
+  std::string text;
+  for (int col = 51; col < kColumns; ++col) text += static_cast<char>(d.at(col, 0) & 0xFF);
+  return text;
+}
+
+TEST(SaveKey, WritesWhatSaveWritesAndTheEditorGoesOnAsItWas) {
+  ScratchDir saved_by_zone;
+  saved_by_zone.enter();
+  {
+    Session s;
+    draw(s).click(kSave, 0).run();
+    ASSERT_EQ(s.status(), 1);
+  }
+  ScratchDir here;
+  here.enter();
+  Session plain;
+  draw(plain).run();
+  Session s;
+  draw(s).key(kCtrlS).run();
+
+  EXPECT_FALSE(s.ended());
+  for (const char* name : {"traxelon.txt", "traxelon.dat"})
+    EXPECT_EQ(slurp(name), slurp(fs::path(saved_by_zone.path()) / name)) << name;
+  // Nothing of the page changed: the picture, the anchors, the hand, the text position.
+  EXPECT_EQ(s.page().map, plain.page().map);
+  EXPECT_EQ(s.page().occupied, plain.page().occupied);
+  EXPECT_EQ(s.page().pick, 2);
+  EXPECT_EQ(s.page().object, plain.page().object);
+  EXPECT_EQ(s.page().swap, plain.page().swap);
+  EXPECT_EQ(std::pair(s.page().x, s.page().y), std::pair(plain.page().x, plain.page().y));
+  EXPECT_EQ(s.cursor(), plain.cursor());
+}
+
+TEST(SaveKey, EditingGoesOnAndTheNextCtrlSSavesTheNewState) {
+  ScratchDir here;
+  here.enter();
+  Session s;
+  draw(s).key(kCtrlS).click(50, 10).key(kCtrlS).run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.page().occupied[cell_position(50, 10)], 1);  // the held resistor, placed after
+  const std::string text = slurp("traxelon.txt");
+  ASSERT_EQ(text.size(), 1848u);
+  EXPECT_EQ(text[10 * 77 + 50], '+');               // its first cell, (50, 11), on line 11
+  EXPECT_EQ(slurp("traxelon.txt~").size(), 1848u);  // the first Ctrl+S's pair is the backup
+}
+
+TEST(SaveKey, TheMenuBarSaysSavedForAboutTwoSecondsThenShowsAgainByItself) {
+  ScratchDir here;
+  here.enter();
+  Session s;
+  s.click(10, 5).key(kCtrlS);
+  const size_t shown = s.scripted();
+  s.at_once({later(1900ms)});
+  s.run();
+  ASSERT_GT(s.frames().size(), shown);
+  const Display& during = s.frames()[shown];
+  EXPECT_EQ(menu_words(during), "Saved" + std::string(24, ' '));
+  for (int col = 51; col < kColumns; ++col) EXPECT_EQ(during.at(col, 0) >> 8, 0x60) << col;
+  EXPECT_EQ(s.row(0).substr(51), kMenuWords);  // after two seconds, with no key or click
+  EXPECT_EQ(s.cursor(), std::pair(11, 6));     // the cursor never moved
+}
+
+TEST(SaveKey, TheNextKeyOrClickTakesTheMessageAway) {
+  ScratchDir here;
+  here.enter();
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "a click" : "a key");
+    Session s;
+    s.click(10, 5).key(kCtrlS);
+    const size_t next = s.scripted();
+    if (click) {
+      s.click(20, 7);
+    } else {
+      s.key('c');
+    }
+    const size_t after = s.scripted();
+    s.at_once({later(100ms)});
+    s.run();
+    ASSERT_GT(s.frames().size(), after);
+    EXPECT_EQ(menu_words(s.frames()[next]).substr(0, 5), "Saved");
+    EXPECT_EQ(menu_words(s.frames()[after]), kMenuWords);
+    if (!click) {
+      EXPECT_EQ(s.page().map[10][5], 'c');
+    }
+  }
+}
+
+TEST(SaveKey, WorksOnTheMenuBarRowAndTypesNothing) {
+  ScratchDir here;
+  here.enter();
+  Session s;
+  s.click(70, 0).key(kCtrlS).run();
+  EXPECT_TRUE(fs::exists("traxelon.txt"));
+  EXPECT_EQ(s.page().x, 70);
+  Session t;
+  t.click(10, 5).key(kCtrlS).run();
+  EXPECT_EQ(t.page().map[10][5], ' ');
+  EXPECT_EQ(t.page().x, 10);
+}
+
+}  // namespace
+}  // namespace traxelon
