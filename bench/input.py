@@ -20,10 +20,12 @@ Usage: bench/input.py TRAXELON [vim|nano|traxelon ...]   (default: all three)
 Prints one line per measure and program, "input: ...".
 """
 
+import atexit
 import fcntl
 import os
 import re
 import select
+import shutil
 import statistics
 import struct
 import subprocess
@@ -140,6 +142,13 @@ PROGRAMS = {
 }
 
 
+def scratch(prefix):
+    """A fresh directory, removed with what it holds when the benchmark ends."""
+    path = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, path, True)
+    return path
+
+
 def argv_of(name, binary, mouse=False):
     argv, _, _, mouse_argv = PROGRAMS[name]
     if name == "traxelon":
@@ -148,7 +157,7 @@ def argv_of(name, binary, mouse=False):
 
 
 def start(name, binary, mouse=False, strace=None):
-    cwd = tempfile.mkdtemp(prefix="traxelon-input-")
+    cwd = scratch("traxelon-input-")
     p = Program(argv_of(name, binary, mouse), cwd, strace)
     p.ready()
     p.write_all(PROGRAMS[name][1])
@@ -239,7 +248,7 @@ def strace_calls(path):
 
 def calls(name, binary):
     """System calls a report of a steady stream, and a key of a paste."""
-    work = tempfile.mkdtemp(prefix="traxelon-strace-")
+    work = scratch("traxelon-strace-")
 
     def run(feed, mouse):
         out = os.path.join(work, "calls.%d" % len(os.listdir(work)))
