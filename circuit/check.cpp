@@ -14,17 +14,6 @@ namespace {
 
 using namespace wiring;
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-std::string net_key(std::string_view name) {
-  return is_ground_name(name) ? "0" : lower(name);
-}
-
 std::string place(int col, int row) {
   return std::to_string(row) + ":" + std::to_string(col + 1);
 }
@@ -192,7 +181,7 @@ class Checker {
     std::map<std::string, const Device*> first;
     for (const Device& d : c_.devices()) {
       const auto [col, row] = place_of(d);
-      auto [it, fresh] = first.emplace(lower(d.name), &d);
+      auto [it, fresh] = first.emplace(folded(d.name), &d);
       if (!fresh) {
         const auto [fc, fr] = place_of(*it->second);
         add(col, row, Severity::kError,
@@ -201,20 +190,13 @@ class Checker {
       if (!d.value.empty()) continue;
       switch (d.kind) {
         case Kind::kDiode:
-          add(col, row, Severity::kWarning,
-              d.name + " has no model, " + kDefaultDiode + " is used");
-          break;
         case Kind::kTransistor:
-          add(col, row, Severity::kWarning,
-              d.name + " has no model, " + kDefaultTransistor + " is used");
+          add(col, row, Severity::kWarning, d.name + " has no model, " + model_of(d) + " is used");
           break;
         case Kind::kOpAmp:
-          add(col, row, Severity::kWarning,
-              d.name + " names no subcircuit, " + kDefaultOpAmp + " is used");
-          break;
         case Kind::kBox:
           add(col, row, Severity::kWarning,
-              d.name + " names no subcircuit, " + d.name + " is used");
+              d.name + " names no subcircuit, " + model_of(d) + " is used");
           break;
         default:
           add(col, row, Severity::kWarning, d.name + " has no value");

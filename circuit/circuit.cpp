@@ -13,13 +13,6 @@ namespace traxelon::circuit {
 
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 bool is_alnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -37,8 +30,12 @@ bool is_net_name(std::string_view word) {
 }
 
 bool is_ground_name(std::string_view word) {
-  const std::string w = lower(word);
+  const std::string w = folded(word);
   return w == "gnd" || w == "vss" || w == "0";
+}
+
+std::string net_key(std::string_view name) {
+  return is_ground_name(name) ? "0" : folded(name);
 }
 
 Circuit::Circuit(const Page& page)
@@ -59,7 +56,7 @@ Circuit::Circuit(const Page& page)
   std::map<std::string, int> group_named;
   for (const Touch& t : tracer_.touches()) {
     if (!is_net_name(t.word)) continue;
-    const std::string key = is_ground_name(t.word) ? "0" : lower(t.word);
+    const std::string key = net_key(t.word);
     auto [it, fresh] = group_named.emplace(key, t.group);
     if (fresh) continue;
     const int a = find(it->second), b = find(t.group);
@@ -111,11 +108,10 @@ Circuit::Circuit(const Page& page)
     std::stable_sort(given[n].begin(), given[n].end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [label, word] : given[n]) {
-      const std::string key = is_ground_name(word) ? "0" : lower(word);
+      const std::string key = net_key(word);
       taken.insert(key);
-      if (std::none_of(net.names.begin(), net.names.end(), [&](const std::string& w) {
-            return (is_ground_name(w) ? "0" : lower(w)) == key;
-          }))
+      if (std::none_of(net.names.begin(), net.names.end(),
+                       [&](const std::string& w) { return net_key(w) == key; }))
         net.names.push_back(word);
     }
   }
@@ -135,7 +131,7 @@ Circuit::Circuit(const Page& page)
     for (;; ++next) {
       char name[16];
       std::snprintf(name, sizeof name, "N%03d", next);
-      if (taken.insert(lower(name)).second) {
+      if (taken.insert(folded(name)).second) {
         net.name = name;
         break;
       }

@@ -66,5 +66,7 @@ class Circuit {
 bool is_net_name(std::string_view word);
 // Whether it names the ground: GND, VSS or 0, in any case.
 bool is_ground_name(std::string_view word);
+// The net a name names, as one key for all that name it: "0" for the ground's.
+std::string net_key(std::string_view name);
 
 }  // namespace traxelon::circuit

@@ -66,12 +66,6 @@ std::vector<DevicePin> pins_of(const wiring::Placement& p, const Tracer& tracer)
   return found;
 }
 
-std::string lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // The first letters of the names given to the devices of a kind that no label names.
 std::string default_prefix(Kind kind) {
   return kind == Kind::kOpAmp ? "XU" : std::string(1, spice_letter(kind));
@@ -127,13 +121,13 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
   // The others get the next free name of their kind.
   std::set<std::string> taken;
   for (const Device& d : devices)
-    if (!d.name.empty()) taken.insert(lower(d.name));
+    if (!d.name.empty()) taken.insert(folded(d.name));
   for (Device& d : devices) {
     if (!d.name.empty()) continue;
     const std::string prefix = default_prefix(d.kind);
     for (int n = 1;; ++n) {
       std::string name = prefix + std::to_string(n);
-      if (taken.insert(lower(name)).second) {
+      if (taken.insert(folded(name)).second) {
         d.name = std::move(name);
         break;
       }

@@ -33,6 +33,8 @@ std::string stub_pin(const DevicePin& pin) {
   }
 }
 
+}  // namespace
+
 std::string model_of(const Device& d) {
   if (!d.value.empty()) return d.value;
   switch (d.kind) {
@@ -48,8 +50,6 @@ std::string model_of(const Device& d) {
       return "";
   }
 }
-
-}  // namespace
 
 bool name_before(const std::string& a, const std::string& b) {
   size_t i = 0, j = 0;

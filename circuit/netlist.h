@@ -18,6 +18,10 @@ inline constexpr const char* kDefaultOpAmp = "OPAMP";
 
 std::string netlist(const Circuit& circuit);
 
+// What a device's line ends with: its value, model or subcircuit, or the default one; nothing
+// for a resistor, capacitor or inductor without a value.
+std::string model_of(const Device& device);
+
 // Whether SPICE name `a` comes before `b`: by letters, then by the number that follows.
 bool name_before(const std::string& a, const std::string& b);
 

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sheet_fixture.h"
@@ -14,18 +12,9 @@
 namespace traxelon {
 namespace {
 
+using testing::line;
 using testing::page_of;
 using wiring::Placement;
-
-// A line of a drawing: each text at its column.
-std::string line(std::initializer_list<std::pair<int, const char*>> texts) {
-  std::string out;
-  for (const auto& [col, text] : texts) {
-    if (out.size() < static_cast<size_t>(col)) out.resize(static_cast<size_t>(col), ' ');
-    out.replace(static_cast<size_t>(col), std::string(text).size(), text);
-  }
-  return out;
-}
 
 std::string report(const Page& page, bool werror = false) {
   std::string lines;

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "sheet_fixture.h"
@@ -16,16 +14,8 @@
 namespace traxelon {
 namespace {
 
+using testing::line;
 using testing::page_of;
-
-std::string line(std::initializer_list<std::pair<int, const char*>> texts) {
-  std::string out;
-  for (const auto& [col, text] : texts) {
-    if (out.size() < static_cast<size_t>(col)) out.resize(static_cast<size_t>(col), ' ');
-    out.replace(static_cast<size_t>(col), std::string(text).size(), text);
-  }
-  return out;
-}
 
 // The netlist without its three lines of header.
 std::string body(const std::string& netlist) {
