@@ -86,13 +86,18 @@ class Checker {
       if (!(end.free & side)) continue;
       const int c1 = end.col + step_col(side), r1 = end.row + step_row(side);
       const int c2 = c1 + step_col(side), r2 = r1 + step_row(side);
-      if (const Device* d = device_at(c1, r1))
+      const uint8_t back = opposite(side);
+      if (const Device* d = device_at(c1, r1)) {
+        if (const DevicePin* pin = pin_at(c1, r1))
+          return "runs into " + d->name + " " + pin->name() + " from a side it is not joined from";
         return "runs into " + d->name + " away from its pins";
+      }
       if (c_.wiring().is_wire(c1, r1) || c_.labels().at(c1, r1) >= 0) continue;
       const Device* d = device_at(c2, r2);
-      if (const DevicePin* pin = pin_at(c2, r2))
+      const bool faces = (c_.tracer().lead_sides(c2, r2) & back) != 0;
+      if (const DevicePin* pin = pin_at(c2, r2); pin && faces)
         return "one cell short of " + d->name + " " + pin->name();
-      if (d != nullptr && d->kind == Kind::kBox) return "one cell short of " + d->name;
+      if (d != nullptr && d->kind == Kind::kBox && faces) return "one cell short of " + d->name;
       if (c_.wiring().is_wire(c2, r2)) return "one cell short of a wire";
       if (const int l = c_.labels().at(c2, r2); l >= 0) {
         const Label& label = c_.labels().all()[static_cast<size_t>(l)];

@@ -46,6 +46,10 @@ class Tracer {
   bool connected(int col, int row) const;
   // Whether a lead end is joined by a wire or by another lead end.
   bool linked(int col, int row) const { return in_map(col, row) && linked_[row][col]; }
+  // The sides a lead end may be joined from (wiring::Side bits); none for any other cell.
+  uint8_t lead_sides(int col, int row) const {
+    return in_map(col, row) ? lead_sides_[row][col] : 0;
+  }
 
   const std::vector<Touch>& touches() const { return touches_; }
   const std::vector<WireEnd>& wire_ends() const { return ends_; }

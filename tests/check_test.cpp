@@ -69,6 +69,20 @@ const Case kCases[] = {
      "traxelon.txt:3:6: error: wire end touches nothing, runs into R1 away from its pins\n"
      "traxelon.txt:4:6: error: net A has only one connection, this label\n"},
 
+    // Only a pin that the wire would join is one it stops short of; one it runs into from the
+    // side is not joined (a transistor's collector from below).
+    {"WireShortOfOrIntoAPinItDoesNotFace",
+     {"", "", line({{6, "|"}}), line({{0, "B"}, {8, "Q1 BC547"}}), "", "", "", line({{6, "|"}}),
+      line({{6, "|"}}), line({{6, "N"}})},
+     {{6, 0, 4}},
+     "traxelon.txt:2:7: error: Q1 collector touches no wire and no label\n"
+     "traxelon.txt:3:7: error: wire end touches nothing\n"
+     "traxelon.txt:3:7: error: wire end touches nothing, runs into Q1 collector from a side it is "
+     "not joined from\n"
+     "traxelon.txt:6:7: error: Q1 emitter touches no wire and no label\n"
+     "traxelon.txt:8:7: error: wire end touches nothing, one cell short of Q1 emitter\n"
+     "traxelon.txt:10:7: error: net N has only one connection, this label\n"},
+
     // A pin that a label names is connected; the other end is not.
     {"PinTouchingNoWireAndNoLabel",
      {"VCC", "", "", " R1 1k"},
