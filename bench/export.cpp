@@ -2,8 +2,6 @@
 // examples/amplifier with every blank cell of the sheet filled, so that every cell holds a
 // character: its symbols, wires and labels, and dots everywhere else. Each figure is the median
 // of many runs.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,26 +11,9 @@
 #include "files/output.h"
 #include "files/schematic.h"
 #include "import/drawing_import.h"
-
-namespace {
+#include "timing.h"
 
 using namespace traxelon;
-
-template <typename F>
-double median_microseconds(int runs, F f) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    times.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : "examples/amplifier";
@@ -60,8 +41,8 @@ int main(int argc, char** argv) {
   std::string text;
   for (const auto& f : formats) {
     std::string out;
-    const double us =
-        median_microseconds(runs, [&] { out = export_drawing(page, f.format, f.theme); });
+    const double us = bench::median_time<std::micro>(
+        runs, [&] { out = export_drawing(page, f.format, f.theme); });
     sink += out.size();
     if (f.format == ExportFormat::kText) text = out;
     std::printf("export %-19s %8.1f us  (%zu bytes)\n", f.name, us, out.size());
@@ -71,7 +52,7 @@ int main(int argc, char** argv) {
   if (fd < 0 || write_output_file(name, text) != 0) return 1;
   Page imported;
   const double us =
-      median_microseconds(runs, [&] { sink += import_drawing(name, imported).symbols; });
+      bench::median_time<std::micro>(runs, [&] { sink += import_drawing(name, imported).symbols; });
   std::printf("import of that text        %8.1f us  (%d symbols)\n", us,
               import_drawing(name, imported).symbols);
   std::remove(name);

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <functional>
+#include <utility>
 
 namespace traxelon {
 
@@ -73,12 +74,37 @@ const OptionSet kExportOptions{":hf:t:o:",
                                 {"format", required_argument, nullptr, 'f'},
                                 {"theme", required_argument, nullptr, 't'},
                                 {"output", required_argument, nullptr, 'o'}}};
+const OptionSet kNetlistOptions{
+    ":ho:", {{"help", no_argument, nullptr, 'h'}, {"output", required_argument, nullptr, 'o'}}};
+const OptionSet kCheckOptions{
+    ":h", {{"help", no_argument, nullptr, 'h'}, {"werror", no_argument, nullptr, 'w'}}};
 const OptionSet kImportOptions{
     ":hd:", {{"help", no_argument, nullptr, 'h'}, {"output-dir", required_argument, nullptr, 'd'}}};
 
 bool help_or_version(int c, Invocation& inv) {
   if (c == 'h' && inv.action != Action::kVersion) inv.action = Action::kHelp;
   if (c == 'V' && inv.action != Action::kHelp) inv.action = Action::kVersion;
+  return true;
+}
+
+// --output=FILE: "-" is standard output, an empty name is wrong.
+bool take_output(Invocation& inv, const char* value) {
+  inv.output = value;
+  if (inv.output.empty()) {
+    inv.complaint = "option '--output' needs a file name";
+    return false;
+  }
+  if (inv.output == "-") inv.output.clear();
+  return true;
+}
+
+// The one DIRECTORY operand a command may have.
+bool take_directory(Invocation& inv, const std::vector<std::string>& operands) {
+  if (operands.size() > 1) {
+    inv.complaint = "unexpected argument '" + operands[1] + "'";
+    return false;
+  }
+  if (!operands.empty()) inv.directory = operands[0];
   return true;
 }
 
@@ -109,27 +135,46 @@ Invocation parse_export(const std::vector<std::string>& args) {
         inv.complaint = "unknown theme '" + std::string(value) + "' (choose paper or screen)";
         return false;
       case 'o':
-        inv.output = value;
-        if (inv.output.empty()) {
-          inv.complaint = "option '--output' needs a file name";
-          return false;
-        }
-        if (inv.output == "-") inv.output.clear();
-        return true;
+        return take_output(inv, value);
     }
     return false;
   };
   if (!scan(args, kExportOptions, inv, take, operands)) return usage_error(inv);
   if (inv.action == Action::kHelp) return inv;
-  if (operands.size() > 1) {
-    inv.complaint = "unexpected argument '" + operands[1] + "'";
-    return usage_error(inv);
-  }
+  if (!take_directory(inv, operands)) return usage_error(inv);
   if (theme_given && inv.format != ExportFormat::kSvg) {
     inv.complaint = "option '--theme' applies to --format=svg only";
     return usage_error(inv);
   }
-  if (!operands.empty()) inv.directory = operands[0];
+  return inv;
+}
+
+Invocation parse_netlist(const std::vector<std::string>& args) {
+  Invocation inv;
+  inv.action = Action::kNetlist;
+  std::vector<std::string> operands;
+  auto take = [&](int c, const char* value) {
+    if (c == 'h') inv.action = Action::kHelp;
+    return c != 'o' || take_output(inv, value);
+  };
+  if (!scan(args, kNetlistOptions, inv, take, operands)) return usage_error(inv);
+  if (inv.action == Action::kHelp) return inv;
+  if (!take_directory(inv, operands)) return usage_error(inv);
+  return inv;
+}
+
+Invocation parse_check(const std::vector<std::string>& args) {
+  Invocation inv;
+  inv.action = Action::kCheck;
+  std::vector<std::string> operands;
+  auto take = [&](int c, const char*) {
+    if (c == 'h') inv.action = Action::kHelp;
+    if (c == 'w') inv.werror = true;
+    return true;
+  };
+  if (!scan(args, kCheckOptions, inv, take, operands)) return usage_error(inv);
+  if (inv.action == Action::kHelp) return inv;
+  if (!take_directory(inv, operands)) return usage_error(inv);
   return inv;
 }
 
@@ -170,11 +215,17 @@ Invocation parse_arguments(const std::vector<std::string>& args) {
   if (!scan(args, kTopOptions, inv, top, operands)) return usage_error(inv);
   if (inv.action != Action::kEdit) return inv;
 
-  if (!operands.empty() && (operands[0] == "export" || operands[0] == "import")) {
+  static const std::pair<const char*, Invocation (*)(const std::vector<std::string>&)> kCommands[] =
+      {{"export", parse_export},
+       {"import", parse_import},
+       {"netlist", parse_netlist},
+       {"check", parse_check}};
+  for (const auto& [word, parse] : kCommands) {
+    if (operands.empty() || operands[0] != word) continue;
     // Everything from the command word on, the word in the place of the program's name.
     const std::vector<std::string> rest(args.end() - static_cast<long>(operands.size()),
                                         args.end());
-    return operands[0] == "export" ? parse_export(rest) : parse_import(rest);
+    return parse(rest);
   }
 
   // The editor: options may stand anywhere, around at most one directory.

@@ -3,6 +3,8 @@
 //   traxelon [DIRECTORY]
 //   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY]
 //   traxelon import [--output-dir=DIRECTORY] FILE
+//   traxelon netlist [--output=FILE] [DIRECTORY]
+//   traxelon check [--werror] [DIRECTORY]
 //   traxelon --help | --version
 //
 // A command word comes first; a directory of that name is given as ./export.
@@ -15,16 +17,19 @@
 
 namespace traxelon {
 
-enum class Action { kEdit, kHelp, kVersion, kExport, kImport, kUsageError };
+enum class Action { kEdit, kHelp, kVersion, kExport, kImport, kNetlist, kCheck, kUsageError };
 
 struct Invocation {
   Action action = Action::kEdit;
-  // kEdit, kExport: where the pair is; kImport: where it goes.
+  // kEdit, kExport, kNetlist, kCheck: where the pair is; kImport: where it goes.
   std::string directory = ".";
   // kExport.
   ExportFormat format = ExportFormat::kText;
   SvgTheme theme = SvgTheme::kPaper;
-  std::string output;  // the file to write; empty for standard output
+  // kExport, kNetlist: the file to write; empty for standard output.
+  std::string output;
+  // kCheck: warnings count as errors.
+  bool werror = false;
   // kImport: the drawing to read.
   std::string file;
   // kUsageError: what is wrong, one line without the program's name.

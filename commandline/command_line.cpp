@@ -44,6 +44,10 @@ int run_command_line(int argc, char** argv, int (*edit)()) {
       return run_export(inv);
     case Action::kImport:
       return run_import(inv);
+    case Action::kNetlist:
+      return run_netlist(inv);
+    case Action::kCheck:
+      return run_check(inv);
     case Action::kEdit:
       break;
   }

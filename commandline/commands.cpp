@@ -7,6 +7,9 @@
 #include <cstring>
 #include <memory>
 
+#include "circuit/check.h"
+#include "circuit/circuit.h"
+#include "circuit/netlist.h"
 #include "commandline/messages.h"
 #include "files/disk.h"
 #include "files/output.h"
@@ -38,25 +41,32 @@ bool is_pair_file(const std::string& output, const std::string& dir) {
   return false;
 }
 
-}  // namespace
-
-int run_export(const Invocation& inv) {
+// The pair in `dir`, read as Load reads it; null, after saying why, when the picture cannot be
+// read. Without the data file no symbol is registered, which the commands about the circuit
+// say.
+std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   auto page = std::make_unique<Page>();
   init_page(*page);
-  const PairRead read = read_pair(*page, inv.directory);
+  const PairRead read = read_pair(*page, dir);
   if (!read.text) {
-    complain("cannot read " + quoted(path_in(inv.directory, kTextName)) + ": " +
-             reason(read.text_error));
-    return 1;
+    complain("cannot read " + quoted(path_in(dir, kTextName)) + ": " + reason(read.text_error));
+    return nullptr;
   }
-  const std::string bytes = export_drawing(*page, inv.format, inv.theme);
+  if (about_circuit && !read.data)
+    warn("no " + quoted(path_in(dir, kDataName)) + ": no symbol is registered");
+  return page;
+}
+
+// Writes what a command made of the pair to standard output or inv.output, never over the pair
+// (`doing` tells what the command does with it).
+int write_result(const Invocation& inv, const std::string& bytes, const char* doing) {
   if (inv.output.empty()) {
     if (write_standard_output(bytes)) return 0;
     complain("cannot write standard output: " + reason(errno));
     return 1;
   }
   if (is_pair_file(inv.output, inv.directory)) {
-    complain("cannot write " + quoted(inv.output) + ": it is a file of the pair being exported");
+    complain("cannot write " + quoted(inv.output) + ": it is a file of the pair being " + doing);
     return 1;
   }
   if (const int error = write_output_file(inv.output, bytes); error != 0) {
@@ -64,6 +74,36 @@ int run_export(const Invocation& inv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int run_export(const Invocation& inv) {
+  const auto page = read_drawing(inv.directory, false);
+  if (!page) return 1;
+  return write_result(inv, export_drawing(*page, inv.format, inv.theme), "exported");
+}
+
+int run_netlist(const Invocation& inv) {
+  const auto page = read_drawing(inv.directory, true);
+  if (!page) return 1;
+  return write_result(inv, circuit::netlist(circuit::Circuit(*page)), "read");
+}
+
+int run_check(const Invocation& inv) {
+  const auto page = read_drawing(inv.directory, true);
+  if (!page) return 1;
+  std::string report;
+  bool errors = false;
+  for (const circuit::Finding& f : circuit::check(circuit::Circuit(*page))) {
+    report += circuit::format_finding(f, inv.werror);
+    errors |= f.severity == circuit::Severity::kError || inv.werror;
+  }
+  if (!write_standard_output(report)) {
+    complain("cannot write standard output: " + reason(errno));
+    return 1;
+  }
+  return errors ? 1 : 0;
 }
 
 int run_import(const Invocation& inv) {

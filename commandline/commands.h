@@ -13,4 +13,11 @@ int run_export(const Invocation& inv);
 // import: the drawing inv.file into a pair in inv.directory, saved as the editor saves.
 int run_import(const Invocation& inv);
 
+// netlist: the SPICE netlist of the pair in inv.directory, to standard output or inv.output.
+int run_netlist(const Invocation& inv);
+
+// check: the wiring findings of the pair in inv.directory on standard output, one a line;
+// 1 when one of them is an error (any, with inv.werror).
+int run_check(const Invocation& inv);
+
 }  // namespace traxelon

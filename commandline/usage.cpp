@@ -10,6 +10,8 @@ std::string_view help_text() {
   return R"(Usage: traxelon [DIRECTORY]
   or:  traxelon export [-f FORMAT] [-t THEME] [-o FILE] [DIRECTORY]
   or:  traxelon import [-d DIRECTORY] FILE
+  or:  traxelon netlist [-o FILE] [DIRECTORY]
+  or:  traxelon check [--werror] [DIRECTORY]
   or:  traxelon --help | --version
 
 Draw electronic circuit schematics out of text characters, with the mouse and
@@ -18,7 +20,7 @@ the keyboard, in a terminal of at least 80 columns and 25 rows.
 With no command, edit the schematic whose two files, the picture "traxelon.txt"
 and the data file "traxelon.dat", are in DIRECTORY (default: the current one).
 
-Commands (a directory named like one is given as ./export or ./import):
+Commands (a directory named like one is given as ./export, ./check and so on):
   export  write the drawing of the pair in DIRECTORY, read as Load reads it
     -f, --format=FORMAT  text      UTF-8, no trailing blanks (the default)
                          unicode   the text with its wires in box-drawing lines
@@ -32,14 +34,21 @@ Commands (a directory named like one is given as ./export or ./import):
           found in it, so that the editor can take it up and move it
     -d, --output-dir=DIRECTORY  write the pair there (default: the current one);
                                 an old pair is replaced as Save replaces it
+  netlist  write the SPICE netlist (for ngspice) of the circuit that the pair in
+           DIRECTORY draws, for a deck to .include that adds the sources and
+           the analysis
+    -o, --output=FILE    write FILE (replaced safely) instead of standard output
+  check   report what in the wiring of the pair in DIRECTORY is likely not what
+          was meant, a line a finding: traxelon.txt:ROW:COLUMN: error: ...
+    --werror             count the warnings as errors
 
 Options:
   -h, --help     show this help and exit
   -V, --version  show the version and exit
 
 Exit status: the editor ends with 1, whatever ends it (Quit, Save, a failed
-save, no mouse). The commands end with 0 on success, 1 on failure, 2 when the
-command line is wrong.
+save, no mouse). The commands end with 0 on success, 1 on failure (check: when
+it found an error), 2 when the command line is wrong.
 )";
 }
 

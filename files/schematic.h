@@ -54,7 +54,7 @@ std::string_view save_and_go_on(const Page& page);
 void load(Page& page, Console& con);
 
 // The Save zone: writes the pair into the current directory and ends the process. A failure
-// gives its design message, and leaves the line that says which file and why for the last words
+// gives its own message, and leaves the line that says which file and why for the last words
 // (see files/recovery.h).
 [[noreturn]] void savedata(Page& page, Console& con);
 

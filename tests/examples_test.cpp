@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "drawer.h"
 #include "files/schematic.h"
 #include "files_util.h"
 #include "harness.h"
@@ -22,36 +22,9 @@
 namespace traxelon {
 namespace {
 
+using testing::Drawer;
+using testing::kSaveZone;
 using testing::Session;
-
-constexpr int kSave = 52;
-
-// What a script does, in the terms a user would use.
-class Drawer {
- public:
-  explicit Drawer(Session& s) : s_(s) {}
-  // Takes symbol `record` from the menu bar and places it with its reference point at (col, row).
-  Drawer& place(int record, int col, int row) {
-    s_.click(3 * (record + 1), 0).click(col, row);
-    return *this;
-  }
-  // Presses the left button at the first point, drags through the others in turn, and lets go.
-  Drawer& wire(std::initializer_list<std::pair<int, int>> points) {
-    auto it = points.begin();
-    s_.press(it->first, it->second);
-    for (++it; it != points.end(); ++it) s_.drag_to(it->first, it->second);
-    s_.release();
-    return *this;
-  }
-  // Clicks (col, row) and types `text`.
-  Drawer& type(int col, int row, const std::string& text) {
-    s_.click(col, row).keys(text);
-    return *this;
-  }
-
- private:
-  Session& s_;
-};
 
 // An inverting amplifier: a filter inductor, input and feedback resistors, an operational
 // amplifier, a capacitor on the non-inverting input, a diode from the output to ground, and a
@@ -112,7 +85,7 @@ TEST_P(ExamplePairs, AreWhatTheEditorSavesFromTheirScript) {
   Session s;
   Drawer drawer(s);
   GetParam().draw(drawer);
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   ASSERT_EQ(s.status(), 1);
   ASSERT_TRUE(s.err().empty() && s.out().empty()) << s.err() << s.out();
   for (const char* name : {"traxelon.txt", "traxelon.dat"}) {

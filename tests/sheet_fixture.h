@@ -2,7 +2,9 @@
 // symbol finder: line i of the text is drawing row 1 + i, from column 0.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page/page.h"
@@ -17,6 +19,18 @@ inline void stamp(Page& page, int record, int col, int row) {
     if (c >= 0 && c < kMapColumns && r >= 0 && r < kMapRows) page.map[c][r] = code;
   });
   page.occupied[cell_position(col, row)] = static_cast<int16_t>(record);
+}
+
+// A line of a drawing with each text at its column, for drawings that must line up.
+inline std::string line(std::initializer_list<std::pair<int, const char*>> texts) {
+  std::string out;
+  for (const auto& [col, text] : texts) {
+    const std::string t(text);
+    if (out.size() < static_cast<size_t>(col) + t.size())
+      out.resize(static_cast<size_t>(col) + t.size(), ' ');
+    out.replace(static_cast<size_t>(col), t.size(), t);
+  }
+  return out;
 }
 
 inline Page page_of(const std::vector<std::string>& lines,

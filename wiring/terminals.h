@@ -1,6 +1,5 @@
-// The lead ends of the library symbols: the cells where a wire meets a component, and from which
-// sides it may come. A box has no leads of its own, so every cell of its outline is one, open to
-// the outside.
+// The lead ends of the library symbols as the wiring sees them: the cells where a wire meets a
+// component (the pins of page/pins.h), and from which sides it may come.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,7 @@ struct Terminal {
   uint8_t sides = 0;   // the sides (wiring::Side bits) a wire may join it from
 };
 
-// The lead ends of library record `record`; none for an empty record.
+// The lead ends of library record `record`, in the order of its pins; none for an empty record.
 std::span<const Terminal> terminals(int record);
 
 }  // namespace traxelon::wiring

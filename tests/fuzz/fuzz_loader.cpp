@@ -2,8 +2,9 @@
 // Checks the picture and the anchors against a direct reading of the bytes, that Load leaves row
 // 0 and columns 75..80 alone, that Save and Load give the same page back, and that Save leaves
 // the two files, with their mode, and the old pair as their backup, and nothing else open or
-// beside them. The files live on a
-// MemoryDisk, so that an input costs no system call.
+// beside them. The loaded pair's circuit is traced, written as a netlist and checked: the same
+// bytes each time, nothing but printable ASCII lines, every finding at a cell of the drawing.
+// The files live on a MemoryDisk, so that an input costs no system call.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "circuit/check.h"
+#include "circuit/netlist.h"
 #include "fuzz/fuzz.h"
 #include "fuzz/memory_disk.h"
 #include "harness.h"
@@ -23,6 +26,47 @@ using traxelon::testing::MemoryDisk;
 using traxelon::testing::Session;
 
 constexpr int kSave = 52, kLoad = 57;
+
+bool printable_lines(const std::string& text) {
+  if (!text.empty() && text.back() != '\n') return false;
+  for (char c : text)
+    if (c != '\n' && (c < 32 || c > 126)) return false;
+  return true;
+}
+
+// The circuit of a loaded page, traced twice.
+void trace_and_check(const Page& page) {
+  namespace circuit = traxelon::circuit;
+  const circuit::Circuit traced(page);
+  const std::string netlist = circuit::netlist(traced);
+  FUZZ_CHECK(netlist == circuit::netlist(circuit::Circuit(page)));
+  FUZZ_CHECK(printable_lines(netlist));
+  // Every line a comment, a default model or a device, whose name (as SPICE reads it, in any
+  // case) begins with its kind's letter.
+  size_t devices = 0;
+  for (size_t at = 0; at < netlist.size();) {
+    const size_t end = netlist.find('\n', at);
+    const std::string line = netlist.substr(at, end - at);
+    at = end + 1;
+    if (line.rfind("* ", 0) == 0 || line.rfind(".model ", 0) == 0) continue;
+    FUZZ_CHECK(std::string_view("RCLDQXrcldqx").find(line[0]) != std::string_view::npos);
+    ++devices;
+  }
+  FUZZ_CHECK(devices == traced.devices().size());
+  for (const auto& device : traced.devices())
+    for (const auto& pin : device.pins) FUZZ_CHECK(!traced.net_of(pin).name.empty());
+
+  std::string report;
+  for (const circuit::Finding& f : circuit::check(traced)) {
+    FUZZ_CHECK(f.row >= 1 && f.row <= 24 && f.col >= 0 && f.col < 80);
+    report += circuit::format_finding(f, false);
+  }
+  FUZZ_CHECK(printable_lines(report));
+  std::string again;
+  for (const circuit::Finding& f : circuit::check(circuit::Circuit(page)))
+    again += circuit::format_finding(f, false);
+  FUZZ_CHECK(again == report);
+}
 
 size_t file_size(const MemoryDisk& disk, const char* name) {
   const auto bytes = disk.get(name);
@@ -81,6 +125,7 @@ FUZZ_TARGET(loader) {
       FUZZ_CHECK(got == old);
   }
   FUZZ_CHECK(page.x == kSave && page.y == 0);  // where the Save click put it
+  trace_and_check(page);
 
   FUZZ_CHECK(file_size(disk, "traxelon.txt") == 1848u + static_cast<size_t>(tens));
   FUZZ_CHECK(file_size(disk, "traxelon.dat") == 4000u);

@@ -1,0 +1,230 @@
+#include "circuit/check.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "circuit/netlist.h"
+#include "page/component.h"
+#include "wiring/sheet.h"
+
+namespace traxelon::circuit {
+
+namespace {
+
+using namespace wiring;
+
+std::string place(int col, int row) {
+  return std::to_string(row) + ":" + std::to_string(col + 1);
+}
+
+class Checker {
+ public:
+  explicit Checker(const Circuit& circuit) : c_(circuit) {
+    for (auto& line : pin_at_) line.fill({-1, -1});
+    for (auto& line : device_at_) line.fill(-1);
+    const auto& devices = c_.devices();
+    for (size_t d = 0; d < devices.size(); ++d) {
+      const Placement& p = devices[d].placement;
+      for_each_symbol_cell(p.record, p.col, p.row, [&](int col, int row, uint8_t) {
+        device_at_[row][col] = static_cast<int>(d);
+      });
+      for (size_t i = 0; i < devices[d].pins.size(); ++i) {
+        const DevicePin& pin = devices[d].pins[i];
+        pin_at_[pin.row][pin.col] = {static_cast<int>(d), static_cast<int>(i)};
+      }
+    }
+  }
+
+  std::vector<Finding> run() {
+    wire_ends();
+    pins();
+    crossings();
+    nets();
+    overdrawn();
+    names_and_values();
+    std::sort(found_.begin(), found_.end(), [](const Finding& a, const Finding& b) {
+      return std::tie(a.row, a.col, b.severity, a.message) <
+             std::tie(b.row, b.col, a.severity, b.message);
+    });
+    // Both ends of a one-cell wire, say, are one finding.
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const Finding& a, const Finding& b) {
+                               return std::tie(a.row, a.col, a.severity, a.message) ==
+                                      std::tie(b.row, b.col, b.severity, b.message);
+                             }),
+                 found_.end());
+    return std::move(found_);
+  }
+
+ private:
+  void add(int col, int row, Severity severity, std::string message) {
+    found_.push_back({col, row, severity, std::move(message)});
+  }
+
+  const Device* device_at(int col, int row) const {
+    if (!in_sheet(col, row) || device_at_[row][col] < 0) return nullptr;
+    return &c_.devices()[static_cast<size_t>(device_at_[row][col])];
+  }
+  const DevicePin* pin_at(int col, int row) const {
+    if (!in_sheet(col, row) || pin_at_[row][col].first < 0) return nullptr;
+    const auto [d, p] = pin_at_[row][col];
+    return &c_.devices()[static_cast<size_t>(d)].pins[static_cast<size_t>(p)];
+  }
+  // Where a device is told about: its label, or its reference point.
+  std::pair<int, int> place_of(const Device& d) const {
+    if (d.label >= 0) {
+      const Label& label = c_.labels().all()[static_cast<size_t>(d.label)];
+      return {label.col, label.row};
+    }
+    return {d.placement.col, d.placement.row};
+  }
+
+  // What lies on beyond a wire end that touches nothing, when it says what was meant.
+  std::string hint(const WireEnd& end) const {
+    for (Side side : kSides) {
+      if (!(end.free & side)) continue;
+      const int c1 = end.col + step_col(side), r1 = end.row + step_row(side);
+      const int c2 = c1 + step_col(side), r2 = r1 + step_row(side);
+      const uint8_t back = opposite(side);
+      if (const Device* d = device_at(c1, r1)) {
+        if (const DevicePin* pin = pin_at(c1, r1))
+          return "runs into " + d->name + " " + pin->name() + " from a side it is not joined from";
+        return "runs into " + d->name + " away from its pins";
+      }
+      if (c_.wiring().is_wire(c1, r1) || c_.labels().at(c1, r1) >= 0) continue;
+      const Device* d = device_at(c2, r2);
+      const bool faces = (c_.tracer().lead_sides(c2, r2) & back) != 0;
+      if (const DevicePin* pin = pin_at(c2, r2); pin && faces)
+        return "one cell short of " + d->name + " " + pin->name();
+      if (d != nullptr && d->kind == Kind::kBox && faces) return "one cell short of " + d->name;
+      if (c_.wiring().is_wire(c2, r2)) return "one cell short of a wire";
+      if (const int l = c_.labels().at(c2, r2); l >= 0) {
+        const Label& label = c_.labels().all()[static_cast<size_t>(l)];
+        const std::string word(word_at(label.text, static_cast<size_t>(c2 - label.col)));
+        if (is_net_name(word)) return "one cell short of the label " + word;
+      }
+    }
+    return "";
+  }
+
+  void wire_ends() {
+    for (const WireEnd& end : c_.tracer().wire_ends()) {
+      if (end.label >= 0) continue;
+      const std::string why = hint(end);
+      add(end.col, end.row, Severity::kError,
+          "wire end touches nothing" + (why.empty() ? "" : ", " + why));
+    }
+  }
+
+  void pins() {
+    for (const Device& d : c_.devices())
+      for (const DevicePin& pin : d.pins)
+        if (!c_.tracer().connected(pin.col, pin.row))
+          add(pin.col, pin.row, Severity::kError,
+              d.name + " " + pin.name() + " touches no wire and no label");
+  }
+
+  void crossings() {
+    std::array<std::array<bool, kMapColumns>, kMapRows> end{};  // where a wire stops at nothing
+    for (const WireEnd& e : c_.tracer().wire_ends())
+      if (e.label < 0) end[e.row][e.col] = true;
+    for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+      for (int col = 0; col < kSheetColumns; ++col) {
+        if (!c_.wiring().is_crossing(col, row)) continue;
+        for (Side side : kSides) {
+          const int c = col + step_col(side), r = row + step_row(side);
+          if (in_sheet(c, r) && end[r][c]) {
+            add(col, row, Severity::kWarning, "crossing, not joined");
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  void nets() {
+    for (const Net& net : c_.nets()) {
+      if (net.pins.size() + net.labels.size() == 1 && (net.wired || !net.labels.empty())) {
+        if (net.pins.empty()) {
+          const Label& label = c_.labels().all()[static_cast<size_t>(net.labels.front())];
+          add(label.col, label.row, Severity::kError,
+              "net " + net.name + " has only one connection, this label");
+        } else {
+          const Device& d = c_.devices()[static_cast<size_t>(net.pins.front().device)];
+          const DevicePin& pin = d.pins[static_cast<size_t>(net.pins.front().pin)];
+          add(pin.col, pin.row, Severity::kError,
+              "net " + net.name + " has only one connection, " + d.name + " " + pin.name());
+        }
+      }
+      if (net.names.size() < 2) continue;
+      // Where the second name stands.
+      for (const Touch& t : c_.tracer().touches()) {
+        if (c_.net_of_group(t.group) != &net || net_key(t.word) != net_key(net.names[1])) continue;
+        const Label& label = c_.labels().all()[static_cast<size_t>(t.label)];
+        add(label.col, label.row, Severity::kWarning,
+            "net named both " + net.names[0] + " and " + net.names[1]);
+        break;
+      }
+    }
+  }
+
+  void overdrawn() {
+    const Page& page = c_.page();
+    for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+      for (int col = 0; col < kAnchorColumns; ++col) {
+        const int16_t entry = page.occupied[cell_position(col, row)];
+        if (!is_record(entry) || component[entry][0] == 0 || symbol_appears(page, entry, col, row))
+          continue;
+        add(col, row, Severity::kWarning,
+            std::string(symbol_noun(entry)) + " registered here is overdrawn; it is left out");
+      }
+    }
+  }
+
+  void names_and_values() {
+    std::map<std::string, const Device*> first;
+    for (const Device& d : c_.devices()) {
+      const auto [col, row] = place_of(d);
+      auto [it, fresh] = first.emplace(folded(d.name), &d);
+      if (!fresh) {
+        const auto [fc, fr] = place_of(*it->second);
+        add(col, row, Severity::kError,
+            "two symbols named " + d.name + ", the other at " + place(fc, fr));
+      }
+      if (!d.value.empty()) continue;
+      switch (d.kind) {
+        case Kind::kDiode:
+        case Kind::kTransistor:
+          add(col, row, Severity::kWarning, d.name + " has no model, " + model_of(d) + " is used");
+          break;
+        case Kind::kOpAmp:
+        case Kind::kBox:
+          add(col, row, Severity::kWarning,
+              d.name + " names no subcircuit, " + model_of(d) + " is used");
+          break;
+        default:
+          add(col, row, Severity::kWarning, d.name + " has no value");
+      }
+    }
+  }
+
+  const Circuit& c_;
+  std::array<std::array<std::pair<int, int>, kMapColumns>, kMapRows> pin_at_;
+  std::array<std::array<int, kMapColumns>, kMapRows> device_at_;
+  std::vector<Finding> found_;
+};
+
+}  // namespace
+
+std::vector<Finding> check(const Circuit& circuit) {
+  return Checker(circuit).run();
+}
+
+std::string format_finding(const Finding& f, bool werror) {
+  const bool error = f.severity == Severity::kError || werror;
+  return "traxelon.txt:" + std::to_string(f.row) + ":" + std::to_string(f.col + 1) + ": " +
+         (error ? "error: " : "warning: ") + f.message + "\n";
+}
+
+}  // namespace traxelon::circuit

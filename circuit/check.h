@@ -1,0 +1,33 @@
+// The wiring check of a drawing: what in it is probably not what was meant, each finding at a
+// cell of the text file.
+//
+// Errors: a wire end that touches nothing (with a hint when a lead end or another wire is one
+// cell further on), a pin that touches no wire and no label, a net with only one connection
+// (a pin or a label), two parts with the same name. Warnings: two wires crossing next to where
+// one of them ends, without a + ("crossing, not joined"), a registered symbol overdrawn so that
+// its cells no longer hold its characters, a part without a value, a net with two names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+
+namespace traxelon::circuit {
+
+enum class Severity { kWarning, kError };
+
+struct Finding {
+  int col = 0, row = 0;  // the page's cell
+  Severity severity = Severity::kError;
+  std::string message;
+};
+
+// In reading order of their cells; at one cell errors first.
+std::vector<Finding> check(const Circuit& circuit);
+
+// "traxelon.txt:ROW:COLUMN: error: message\n", ROW the line of the text file and COLUMN its
+// column, both from 1; warnings as errors when `werror`.
+std::string format_finding(const Finding& finding, bool werror);
+
+}  // namespace traxelon::circuit

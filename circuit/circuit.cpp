@@ -1,0 +1,142 @@
+#include "circuit/circuit.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <set>
+#include <utility>
+
+#include "wiring/sheet.h"
+
+namespace traxelon::circuit {
+
+namespace {
+
+bool is_alnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+bool is_net_name(std::string_view word) {
+  if (word.empty() || word[0] == '.') return false;  // a dot begins SPICE's commands
+  bool alnum = false;
+  for (char c : word) {
+    if (!is_alnum(c) && c != '_' && c != '+' && c != '-' && c != '.') return false;
+    alnum |= is_alnum(c);
+  }
+  return alnum;
+}
+
+bool is_ground_name(std::string_view word) {
+  const std::string w = folded(word);
+  return w == "gnd" || w == "vss" || w == "0";
+}
+
+std::string net_key(std::string_view name) {
+  return is_ground_name(name) ? "0" : folded(name);
+}
+
+Circuit::Circuit(const Page& page)
+    : page_(page),
+      wiring_(page),
+      labels_(page, wiring_),
+      tracer_(page, wiring_, labels_),
+      devices_(find_devices(wiring_, labels_, tracer_)) {
+  // Groups that labels give one name are one net.
+  const auto groups = static_cast<size_t>(tracer_.groups());
+  std::vector<int> root(groups);
+  std::iota(root.begin(), root.end(), 0);
+  auto find = [&](int g) {
+    while (root[static_cast<size_t>(g)] != g)
+      g = root[static_cast<size_t>(g)] = root[static_cast<size_t>(root[static_cast<size_t>(g)])];
+    return g;
+  };
+  std::map<std::string, int> group_named;
+  for (const Touch& t : tracer_.touches()) {
+    if (!is_net_name(t.word)) continue;
+    const std::string key = net_key(t.word);
+    auto [it, fresh] = group_named.emplace(key, t.group);
+    if (fresh) continue;
+    const int a = find(it->second), b = find(t.group);
+    if (a != b) root[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+  }
+
+  // Nets: the groups with a pin or a label, with those that labels merged into them, in
+  // reading order of their first cell (the groups are numbered so).
+  std::vector<int> net_of_root(groups, -1);
+  std::vector<std::vector<PinRef>> pins_of(groups);
+  for (size_t d = 0; d < devices_.size(); ++d)
+    for (size_t p = 0; p < devices_[d].pins.size(); ++p)
+      pins_of[static_cast<size_t>(devices_[d].pins[p].group)].push_back(
+          {static_cast<int>(d), static_cast<int>(p)});
+  std::vector<std::vector<const Touch*>> touches_of(groups);
+  for (const Touch& t : tracer_.touches()) touches_of[static_cast<size_t>(t.group)].push_back(&t);
+  for (size_t g = 0; g < groups; ++g) {
+    if (pins_of[g].empty() && touches_of[g].empty()) continue;
+    int& n = net_of_root[static_cast<size_t>(find(static_cast<int>(g)))];
+    if (n < 0) {
+      n = static_cast<int>(nets_.size());
+      nets_.emplace_back();
+    }
+    Net& net = nets_[static_cast<size_t>(n)];
+    net.pins.insert(net.pins.end(), pins_of[g].begin(), pins_of[g].end());
+    for (const Touch* t : touches_of[g]) net.labels.push_back(t->label);
+  }
+  net_of_group_.assign(groups, -1);
+  for (size_t g = 0; g < groups; ++g)
+    net_of_group_[g] = net_of_root[static_cast<size_t>(find(static_cast<int>(g)))];
+  for (int row = wiring::kSheetTop; row <= wiring::kSheetBottom; ++row)
+    for (int col = 0; col < wiring::kSheetColumns; ++col)
+      if (wiring_.is_wire(col, row))
+        for (wiring::Side side : {wiring::kLeft, wiring::kUp})
+          if (const int n = net_of_group_[static_cast<size_t>(tracer_.group_at(col, row, side))];
+              n >= 0)
+            nets_[static_cast<size_t>(n)].wired = true;
+
+  // The names labels give, in reading order of the labels, each once whatever its case.
+  std::vector<std::vector<std::pair<int, std::string>>> given(nets_.size());
+  for (const Touch& t : tracer_.touches())
+    if (const int n = net_of_group_[static_cast<size_t>(t.group)]; n >= 0 && is_net_name(t.word))
+      given[static_cast<size_t>(n)].emplace_back(t.label, t.word);
+  std::set<std::string> taken;
+  for (size_t n = 0; n < nets_.size(); ++n) {
+    Net& net = nets_[n];
+    std::sort(net.labels.begin(), net.labels.end());
+    net.labels.erase(std::unique(net.labels.begin(), net.labels.end()), net.labels.end());
+    std::stable_sort(given[n].begin(), given[n].end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [label, word] : given[n]) {
+      const std::string key = net_key(word);
+      taken.insert(key);
+      if (std::none_of(net.names.begin(), net.names.end(),
+                       [&](const std::string& w) { return net_key(w) == key; }))
+        net.names.push_back(word);
+    }
+  }
+
+  // The ground, else the first name given, else the next free N-number.
+  int next = 1;
+  for (Net& net : nets_) {
+    if (std::any_of(net.names.begin(), net.names.end(),
+                    [](const std::string& w) { return is_ground_name(w); })) {
+      net.name = "0";
+      continue;
+    }
+    if (!net.names.empty()) {
+      net.name = net.names.front();
+      continue;
+    }
+    for (;; ++next) {
+      char name[16];
+      std::snprintf(name, sizeof name, "N%03d", next);
+      if (taken.insert(folded(name)).second) {
+        net.name = name;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace traxelon::circuit

@@ -1,0 +1,72 @@
+// The circuit a drawing shows: its devices, and the nets that join their pins. The groups of
+// joined cells that the tracer finds become nets; groups whose labels say the same name are one
+// net (as in SPICE, whose names are the same in any case), and GND, VSS and 0 name the ground,
+// node 0. A net takes the name of its first label in reading order; the others get N001, N002,
+// ... in reading order of their first cell, passing over the names that labels give.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "circuit/devices.h"
+#include "circuit/labels.h"
+#include "circuit/tracer.h"
+#include "page/page.h"
+#include "wiring/connectivity.h"
+
+namespace traxelon::circuit {
+
+struct PinRef {
+  int device = 0, pin = 0;  // indices into Circuit::devices() and its pins
+};
+
+struct Net {
+  std::string name;                // "0" for the ground
+  std::vector<PinRef> pins;        // in device order
+  std::vector<int> labels;         // the labels that touch it (indices into Labels::all())
+  std::vector<std::string> names;  // the names those labels give, in reading order, each once
+  bool wired = false;              // a wire cell is part of it
+};
+
+class Circuit {
+ public:
+  // Traces `page`, which must outlive this object and stay as it is.
+  explicit Circuit(const Page& page);
+
+  const Page& page() const { return page_; }
+  const wiring::Wiring& wiring() const { return wiring_; }
+  const Labels& labels() const { return labels_; }
+  const Tracer& tracer() const { return tracer_; }
+  const std::vector<Device>& devices() const { return devices_; }
+  // In reading order of their first cell.
+  const std::vector<Net>& nets() const { return nets_; }
+  // The net of a tracer's group; null for a group of wire alone.
+  const Net* net_of_group(int group) const {
+    const int n = group >= 0 && static_cast<size_t>(group) < net_of_group_.size()
+                      ? net_of_group_[static_cast<size_t>(group)]
+                      : -1;
+    return n >= 0 ? &nets_[static_cast<size_t>(n)] : nullptr;
+  }
+  // The net of a pin: every pin has one.
+  const Net& net_of(const DevicePin& pin) const { return *net_of_group(pin.group); }
+
+ private:
+  const Page& page_;
+  wiring::Wiring wiring_;
+  Labels labels_;
+  Tracer tracer_;
+  std::vector<Device> devices_;
+  std::vector<Net> nets_;
+  std::vector<int> net_of_group_;  // -1 for a group that is in no net
+};
+
+// Whether a label's word names a net: letters, digits, _ + - and ., with a letter or digit,
+// not beginning with a dot.
+bool is_net_name(std::string_view word);
+// Whether it names the ground: GND, VSS or 0, in any case.
+bool is_ground_name(std::string_view word);
+// The net a name names, as one key for all that name it: "0" for the ground's.
+std::string net_key(std::string_view name);
+
+}  // namespace traxelon::circuit

@@ -1,0 +1,38 @@
+// What each library symbol is as a part of a circuit: its kind, the SPICE letter of its
+// devices, what its pins are called in messages, and what the symbol is called.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "page/pins.h"
+
+namespace traxelon::circuit {
+
+enum class Kind : uint8_t {
+  kResistor,
+  kCapacitor,
+  kInductor,
+  kDiode,
+  kTransistor,  // NPN bipolar
+  kOpAmp,       // a subcircuit instance
+  kBox,         // a subcircuit instance
+};
+
+// The kind of library record `record`, 0..15.
+Kind kind_of(int record);
+
+// The letter that starts the SPICE name of a device of this kind: R, C, L, D, Q, X.
+char spice_letter(Kind kind);
+
+// The symbol of record `record` in words, "horizontal resistor", for messages.
+const char* symbol_noun(int record);
+
+// A pin in messages: "pin 1" and "pin 2" of a two-terminal part or of a box (its number), the
+// role otherwise ("anode", "base", "inverting input").
+std::string pin_name(PinRole role, int number);
+
+// A name as SPICE compares it, which is in any case: in lower case.
+std::string folded(std::string_view name);
+
+}  // namespace traxelon::circuit

@@ -1,0 +1,29 @@
+// What a label says about a part: a SPICE name ("R1", "C3", "Q2", "U1" for an operational
+// amplifier) and a value ("10k", "100n", "4.7u") or a model or subcircuit ("1N4148", "BC547",
+// "LM358"). The words of the label are read in order: the first may name the part, the first
+// after it that reads as a value of the part's kind is its value. A label whose first word names
+// a part of another kind says nothing about this one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "circuit/kinds.h"
+
+namespace traxelon::circuit {
+
+struct PartLabel {
+  std::string name;   // the SPICE name (an X in front for a subcircuit: "XU1"), or empty
+  std::string value;  // in SPICE's notation, or empty
+  bool says_something() const { return !name.empty() || !value.empty(); }
+};
+
+PartLabel read_part_label(std::string_view text, Kind kind);
+
+// A resistance, capacitance or inductance in SPICE's notation: "10k", "100nF" -> "100n",
+// "4k7" -> "4.7k", "2M2" -> "2.2Meg", "470R" -> "470", "1M" -> "1Meg" (as a schematic means
+// it; SPICE reads M as milli), "1m" -> "1m", "4.7µ" -> "4.7u"; nothing when `word` is not one.
+std::optional<std::string> spice_value(std::string_view word);
+
+}  // namespace traxelon::circuit

@@ -1,0 +1,154 @@
+#include "circuit/tracer.h"
+
+#include <bit>
+#include <numeric>
+
+#include "page/pins.h"
+#include "wiring/sheet.h"
+#include "wiring/terminals.h"
+
+namespace traxelon::circuit {
+
+using namespace wiring;
+
+namespace {
+
+uint8_t runs_of(uint8_t code) {
+  return code == '-' ? kAcross : code == '|' ? kAlong : code == '+' ? kAllSides : kNoSides;
+}
+
+// The side a lead points to out of its symbol.
+uint8_t out_side(const Pin& pin) {
+  return pin.out_dx < 0 ? kLeft : pin.out_dx > 0 ? kRight : pin.out_dy < 0 ? kUp : kDown;
+}
+
+}  // namespace
+
+Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
+    : wiring_(wiring),
+      parent_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
+      group_of_root_(parent_.size(), -1),
+      net_label_(labels.all().size(), false) {
+  std::iota(parent_.begin(), parent_.end(), 0);
+  std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
+  for (const Placement& p : wiring.components()) {
+    for (const Terminal& t : terminals(p.record))
+      lead_sides_[p.row + t.dy][p.col + t.dx] |= t.sides;  // a pin is a cell of the symbol
+    if (is_box(p.record)) continue;
+    for (const Pin& pin : pins(p.record)) lead_out[p.row + pin.dy][p.col + pin.dx] |= out_side(pin);
+  }
+
+  for (int row = kSheetTop; row <= kSheetBottom; ++row)
+    for (int col = 0; col < kSheetColumns; ++col)
+      if (!wiring.is_crossing(col, row)) link(node(col, row, 0), node(col, row, 1));
+
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      if (wiring.is_wire(col, row)) {
+        const uint8_t joined = wiring.joins(col, row);
+        for (Side side : kSides) {
+          if (!(joined & side)) continue;
+          const int c = col + step_col(side), r = row + step_row(side);
+          const int layer = (side & kAcross) ? 0 : 1;
+          link(node(col, row, layer), node(c, r, layer));
+          if (lead_sides_[r][c] != 0) linked_[r][c] = true;
+        }
+      }
+      // Lead ends that touch, each facing the other.
+      const uint8_t sides = lead_sides_[row][col];
+      for (Side side : {kRight, kDown}) {
+        const int c = col + step_col(side), r = row + step_row(side);
+        if (!(sides & side) || !in_sheet(c, r) || !(lead_sides_[r][c] & opposite(side))) continue;
+        link(node(col, row, 0), node(c, r, 0));
+        linked_[row][col] = linked_[r][c] = true;
+      }
+    }
+  }
+
+  // A label at a wire end or a lead end: it names the net of what it touches.
+  auto touch = [&](int col, int row, Side side) {
+    const int c = col + step_col(side), r = row + step_row(side);
+    const int index = labels.at(c, r);
+    if (index < 0) return -1;
+    const Label& label = labels.all()[static_cast<size_t>(index)];
+    const auto at = static_cast<size_t>(c - label.col);
+    if (at >= label.text.size()) return -1;
+    touches_.push_back({index, c, r, std::string(word_at(label.text, at)),
+                        find(node(col, row, (side & kAcross) ? 0 : 1))});
+    net_label_[static_cast<size_t>(index)] = true;
+    return index;
+  };
+  // Where wires stop: a one-cell wire has two ends, each going on its own way and touching what
+  // lies that way; the end of a longer wire touches what is beside it on any side it does not
+  // join.
+  auto wire_end = [&](int col, int row, uint8_t free, uint8_t beside) {
+    WireEnd end{col, row, free, -1};
+    for (Side side : kSides) {
+      if (!(beside & side)) continue;
+      const int label = touch(col, row, side);
+      if (end.label < 0) end.label = label;
+    }
+    ends_.push_back(end);
+  };
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      for (Side side : kSides)
+        if ((lead_out[row][col] & side) && touch(col, row, side) >= 0) touched_[row][col] = true;
+      if (!wiring.is_wire(col, row)) continue;
+      const uint8_t joined = wiring.joins(col, row);
+      const uint8_t code = sheet_code(page, col, row), runs = runs_of(code);
+      if (joined == kNoSides && code != '+') {
+        for (Side side : kSides)
+          if (runs & side) wire_end(col, row, side, side);
+      } else if (std::popcount(joined) == 1) {
+        uint8_t free = opposite(static_cast<Side>(joined)) & runs;
+        if (free == kNoSides) free = runs & ~joined;
+        wire_end(col, row, free, kAllSides & ~joined);
+      }
+    }
+  }
+
+  // Groups in reading order of their first cell.
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      if (!wiring.is_wire(col, row) && lead_sides_[row][col] == 0) continue;
+      for (int layer : {0, 1}) {
+        const int root = find(node(col, row, layer));
+        if (group_of_root_[static_cast<size_t>(root)] < 0)
+          group_of_root_[static_cast<size_t>(root)] = groups_++;
+      }
+    }
+  }
+  for (Touch& t : touches_) t.group = group_of_root_[static_cast<size_t>(find(t.group))];
+}
+
+int Tracer::find(int n) const {
+  auto at = [&](int i) -> int& { return parent_[static_cast<size_t>(i)]; };
+  while (at(n) != n) {
+    at(n) = at(at(n));  // halve the path
+    n = at(n);
+  }
+  return n;
+}
+
+void Tracer::link(int a, int b) {
+  a = find(a);
+  b = find(b);
+  if (a != b) parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+}
+
+int Tracer::group_at(int col, int row, Side side) const {
+  if (!in_sheet(col, row) || (!wiring_.is_wire(col, row) && lead_sides_[row][col] == 0)) return -1;
+  return group_of_root_[static_cast<size_t>(find(node(col, row, (side & kAcross) ? 0 : 1)))];
+}
+
+bool Tracer::connected(int col, int row) const {
+  return in_map(col, row) && (linked_[row][col] || touched_[row][col]);
+}
+
+bool Tracer::names_net(int label) const {
+  return label >= 0 && static_cast<size_t>(label) < net_label_.size() &&
+         net_label_[static_cast<size_t>(label)];
+}
+
+}  // namespace traxelon::circuit

@@ -1,0 +1,79 @@
+// The net tracer: which wire cells and lead ends are joined, traced through the wiring of the
+// page (wiring/connectivity.h) and through lead ends that touch each other directly. The two
+// wires of a crossing stay apart. A label beside a wire end (on a side the wire does not join),
+// or one that goes on from a lead end along its lead, touches it, and its word there names the
+// net. A label beside a lead end but across the lead is the part's own, and one touching a box
+// names nothing: the box's pins are the wires and leads that reach its outline.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "circuit/labels.h"
+#include "page/page.h"
+#include "wiring/connectivity.h"
+
+namespace traxelon::circuit {
+
+// A place where a label touches a wire end or a lead end.
+struct Touch {
+  int label = 0;         // index into Labels::all()
+  int col = 0, row = 0;  // the label's cell that touches
+  std::string word;      // its word there
+  int group = 0;         // the group of what it touches
+};
+
+// A place where a wire stops: a wire cell joined on one side, or either end of one joined on
+// none.
+struct WireEnd {
+  int col = 0, row = 0;
+  uint8_t free = 0;  // the sides the wire would go on to (wiring::Side bits)
+  int label = -1;    // a label beside it, or -1
+};
+
+class Tracer {
+ public:
+  Tracer(const Page& page, const wiring::Wiring& wiring, const Labels& labels);
+
+  // Groups are numbered 0..groups()-1 in reading order of their first cell.
+  int groups() const { return groups_; }
+  // The group of a wire cell or lead end, met from `side` (which matters only at a crossing);
+  // -1 for any other cell.
+  int group_at(int col, int row, wiring::Side side = wiring::kLeft) const;
+  // Whether a lead end joins something: a wire, another lead end or a label.
+  bool connected(int col, int row) const;
+  // Whether a lead end is joined by a wire or by another lead end.
+  bool linked(int col, int row) const { return in_map(col, row) && linked_[row][col]; }
+  // The sides a lead end may be joined from (wiring::Side bits); none for any other cell.
+  uint8_t lead_sides(int col, int row) const {
+    return in_map(col, row) ? lead_sides_[row][col] : 0;
+  }
+
+  const std::vector<Touch>& touches() const { return touches_; }
+  const std::vector<WireEnd>& wire_ends() const { return ends_; }
+  // Whether a label touches a wire end or a lead end: it names a net, not a part.
+  bool names_net(int label) const;
+
+ private:
+  static bool in_map(int col, int row) {
+    return col >= 0 && col < kMapColumns && row >= 0 && row < kMapRows;
+  }
+  int node(int col, int row, int layer) const { return (row * kMapColumns + col) * 2 + layer; }
+  int find(int n) const;
+  void link(int a, int b);
+
+  const wiring::Wiring& wiring_;
+  mutable std::vector<int> parent_;
+  std::vector<int> group_of_root_;
+  int groups_ = 0;
+  std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_sides_{};  // 0: no lead end
+  std::array<std::array<bool, kMapColumns>, kMapRows> linked_{};
+  std::array<std::array<bool, kMapColumns>, kMapRows> touched_{};  // a lead end a label touches
+  std::vector<Touch> touches_;
+  std::vector<WireEnd> ends_;
+  std::vector<bool> net_label_;
+};
+
+}  // namespace traxelon::circuit

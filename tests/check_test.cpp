@@ -1,0 +1,163 @@
+// The wiring check: every kind of finding, each from a small drawing, with the exact lines the
+// check prints for it (and nothing for the drawings that are as meant).
+#include "circuit/check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sheet_fixture.h"
+
+namespace traxelon {
+namespace {
+
+using testing::line;
+using testing::page_of;
+using wiring::Placement;
+
+std::string report(const Page& page, bool werror = false) {
+  std::string lines;
+  for (const circuit::Finding& f : circuit::check(circuit::Circuit(page)))
+    lines += circuit::format_finding(f, werror);
+  return lines;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> drawing;
+  std::vector<Placement> placed;
+  const char* report;
+};
+
+const Case kCases[] = {
+    // As meant: a label on a wire to a resistor, which another names; a crossing whose wires
+    // both go on.
+    {"LabelledWiresToAResistor",
+     {line({{4, "R1 1k"}}), line({{0, "IN--"}, {17, "--OUT"}})},
+     {{0, 3, 2}},
+     ""},
+    {"CrossingOfWiresThatGoOn", {"   A", "   |", "B--|--B", "   |", "   A"}, {}, ""},
+
+    // Wire ends that touch nothing, and what lies one cell on.
+    {"WireEndTouchingNothing",
+     {"A---", "", "-"},
+     {},
+     "traxelon.txt:1:1: error: net A has only one connection, this label\n"
+     "traxelon.txt:1:4: error: wire end touches nothing\n"
+     "traxelon.txt:3:1: error: wire end touches nothing\n"},
+    {"WireOneCellShortOfALead",
+     {line({{5, "R1 1k"}}), line({{0, "A---"}, {18, "B"}})},
+     {{0, 4, 2}},
+     "traxelon.txt:2:1: error: net A has only one connection, this label\n"
+     "traxelon.txt:2:4: error: wire end touches nothing, one cell short of R1 pin 1\n"
+     "traxelon.txt:2:6: error: R1 pin 1 touches no wire and no label\n"},
+    {"WireOneCellShortOfAWireOrALabel",
+     {"A---- ----B", "", "C---- OUT"},
+     {},
+     "traxelon.txt:1:1: error: net A has only one connection, this label\n"
+     "traxelon.txt:1:5: error: wire end touches nothing, one cell short of a wire\n"
+     "traxelon.txt:1:7: error: wire end touches nothing, one cell short of a wire\n"
+     "traxelon.txt:1:11: error: net B has only one connection, this label\n"
+     "traxelon.txt:3:1: error: net C has only one connection, this label\n"
+     "traxelon.txt:3:5: error: wire end touches nothing, one cell short of the label OUT\n"},
+    {"WireIntoASymbolAwayFromItsPins",
+     {" R1 1k", "", "     |", "     A"},
+     {{0, 0, 2}},
+     "traxelon.txt:2:2: error: R1 pin 1 touches no wire and no label\n"
+     "traxelon.txt:2:14: error: R1 pin 2 touches no wire and no label\n"
+     "traxelon.txt:3:6: error: wire end touches nothing, runs into R1 away from its pins\n"
+     "traxelon.txt:4:6: error: net A has only one connection, this label\n"},
+
+    // Only a pin that the wire would join is one it stops short of; one it runs into from the
+    // side is not joined (a transistor's collector from below).
+    {"WireShortOfOrIntoAPinItDoesNotFace",
+     {"", "", line({{6, "|"}}), line({{0, "B"}, {8, "Q1 BC547"}}), "", "", "", line({{6, "|"}}),
+      line({{6, "|"}}), line({{6, "N"}})},
+     {{6, 0, 4}},
+     "traxelon.txt:2:7: error: Q1 collector touches no wire and no label\n"
+     "traxelon.txt:3:7: error: wire end touches nothing\n"
+     "traxelon.txt:3:7: error: wire end touches nothing, runs into Q1 collector from a side it is "
+     "not joined from\n"
+     "traxelon.txt:6:7: error: Q1 emitter touches no wire and no label\n"
+     "traxelon.txt:8:7: error: wire end touches nothing, one cell short of Q1 emitter\n"
+     "traxelon.txt:10:7: error: net N has only one connection, this label\n"},
+
+    // A pin that a label names is connected; the other end is not.
+    {"PinTouchingNoWireAndNoLabel",
+     {"VCC", "", "", " R1 1k"},
+     {{1, 1, 1}},
+     "traxelon.txt:8:2: error: R1 pin 2 touches no wire and no label\n"},
+
+    // Crossing wires next to where one of them ends: probably a T that lacks its +.
+    {"CrossingNotJoined",
+     {"  |", "A---A", "  |", "  C"},
+     {},
+     "traxelon.txt:1:3: error: wire end touches nothing\n"
+     "traxelon.txt:2:3: warning: crossing, not joined\n"
+     "traxelon.txt:4:3: error: net C has only one connection, this label\n"},
+
+    // A wire between two names makes one net of two.
+    {"NetWithTwoNames",
+     {"VCC-----GND"},
+     {},
+     "traxelon.txt:1:9: warning: net named both VCC and GND\n"},
+
+    // Two symbols of one name; parts without a value or model.
+    {"TwoSymbolsWithOneName",
+     {line({{2, "R1 1k"}, {14, "R1 2k"}}), line({{0, "A"}, {27, "B"}})},
+     {{0, 0, 2}, {0, 13, 2}},
+     "traxelon.txt:1:15: error: two symbols named R1, the other at 1:3\n"},
+    {"PartsWithoutAValue",
+     // A diode, a transistor, an amplifier and a resistor with a label at each pin, and a box.
+     {line({{2, "D1"}, {49, "F"}}), line({{0, "A"}, {14, "B"}}), line({{6, "P"}}), "",
+      line({{51, "R5"}}), line({{0, "Q"}, {8, "Q7"}}), "", "", line({{6, "S"}, {49, "G"}}), "", "",
+      line({{0, "C"}}), line({{11, "D"}}), line({{0, "E"}})},
+     {{4, 0, 2}, {6, 0, 6}, {14, 0, 12}, {11, 30, 2}, {1, 49, 1}},
+     "traxelon.txt:1:3: warning: D1 has no model, DDEFAULT is used\n"
+     "traxelon.txt:2:31: warning: X1 names no subcircuit, X1 is used\n"
+     "traxelon.txt:5:52: warning: R5 has no value\n"
+     "traxelon.txt:6:9: warning: Q7 has no model, QDEFAULT is used\n"
+     "traxelon.txt:12:1: warning: XU1 names no subcircuit, OPAMP is used\n"},
+};
+
+class Check : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Check, ReportsTheFindingsOfTheDrawing) {
+  const Case& c = GetParam();
+  EXPECT_EQ(report(page_of(c.drawing, c.placed)), c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Check, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Check, OverdrawnSymbols) {
+  // Registrations whose symbols no longer stand, with only a letter of one left to see (which
+  // is text, and no finding): each is told where it is registered.
+  Page page = page_of({});
+  page.occupied[cell_position(2, 3)] = 0;    // a resistor, all of it erased since
+  page.occupied[cell_position(40, 10)] = 1;  // an upright one, typed over
+  page.map[40][13] = 'x';
+  page.occupied[cell_position(70, 5)] = 0;  // one that would reach past the sheet's 75 columns
+  page.occupied[cell_position(9, 9)] = 20;  // an empty record: nothing to stand
+  page.occupied[cell_position(60, 0)] = 0;  // the menu bar row is not the drawing's
+  EXPECT_EQ(report(page),
+            "traxelon.txt:3:3: warning: horizontal resistor registered here is overdrawn; it is "
+            "left out\n"
+            "traxelon.txt:5:71: warning: horizontal resistor registered here is overdrawn; it is "
+            "left out\n"
+            "traxelon.txt:10:41: warning: vertical resistor registered here is overdrawn; it is "
+            "left out\n");
+}
+
+TEST(Check, WerrorMakesEveryWarningAnError) {
+  const Page page = page_of({"  |", "A---B", "  |", "  C"});
+  std::string expected = report(page);
+  for (size_t at; (at = expected.find(": warning: ")) != std::string::npos;)
+    expected.replace(at, 11, ": error: ");
+  EXPECT_EQ(report(page, true), expected);
+  EXPECT_EQ(expected.find("warning"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace traxelon
