@@ -165,6 +165,16 @@ INSTANTIATE_TEST_SUITE_P(Drawn, CircuitExample, ::testing::ValuesIn(kExamples),
                            return name;
                          });
 
+// The amplifier of examples/amplifier is wired as drawn: its only findings are the subcircuit
+// and the model its labels leave to the defaults.
+TEST(Showcase, TheAmplifierHasNoWiringError) {
+  const auto check = run_traxelon({"check", testing::source_path("examples/amplifier").string()});
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out,
+            "traxelon.txt:15:41: warning: XU1 names no subcircuit, OPAMP is used\n"
+            "traxelon.txt:17:60: warning: D1 has no model, DDEFAULT is used\n");
+}
+
 // Runs the example's deck with ngspice in batch mode beside the netlist that traxelon makes of
 // its pair, and returns the value ngspice prints for `quantity` ("f3db = 1.58e+02",
 // "v(out) = 7.19e+00").

@@ -44,7 +44,7 @@ void amplifier(Drawer& d) {
   d.type(57, 11, "+");                                  // where the feedback wire meets the output
   d.type(0, 10, "IN").type(8, 9, "L1 10u").type(23, 9, "R1 10k").type(44, 4, "R2 100k");
   d.type(21, 16, "C2 1u").type(59, 17, "D1").type(40, 15, "U1: V- = -12V");
-  d.type(66, 11, "OUT").type(31, 19, "TP1").type(41, 23, "GND");
+  d.type(65, 11, "OUT").type(31, 19, "TP1").type(41, 23, "GND");
 }
 
 // The rest of the library: both boxes, the diode across, the other three transistors, the
