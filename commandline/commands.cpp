@@ -14,6 +14,7 @@
 #include "files/disk.h"
 #include "files/output.h"
 #include "files/schematic.h"
+#include "files/store.h"
 #include "import/drawing_import.h"
 
 namespace traxelon {
@@ -32,12 +33,12 @@ int directory_problem(const std::string& dir) {
   return 0;
 }
 
-// Whether writing `output` would replace a file of the pair in `dir`, links followed.
+// Whether writing `output` would replace a file of the pair in `dir`, or make the one it lacks:
+// links followed, by identity or by place.
 bool is_pair_file(const std::string& output, const std::string& dir) {
-  const std::string target = disk().resolve(output.c_str());
-  if (target.empty()) return false;
+  const Target target = find_target(output);
   for (const char* name : {kTextName, kDataName})
-    if (disk().resolve(path_in(dir, name).c_str()) == target) return true;
+    if (same_file(target, find_target(in_directory(dir, name)))) return true;
   return false;
 }
 

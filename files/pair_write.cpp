@@ -40,19 +40,6 @@ struct Slot {
   bool touched = false;  // the file itself has been changed
 };
 
-// Whether two targets are one file that writing the one would spoil for the other: by identity
-// when they exist, by place when they do not.
-bool same_file(const Target& a, const Target& b) {
-  if (a.exists || b.exists)
-    return a.exists && b.exists && S_ISREG(a.st.st_mode) && a.st.st_dev == b.st.st_dev &&
-           a.st.st_ino == b.st.st_ino;
-  auto place = [](const std::string& path) {
-    const std::string dir = disk().resolve(directory_of(path).c_str());
-    return dir.empty() ? path : in_directory(dir, base_of(path));
-  };
-  return place(a.path) == place(b.path);
-}
-
 class PairWriter {
  public:
   PairWriter(const std::string& dir, std::string_view text, std::string_view data,
