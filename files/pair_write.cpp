@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "display/printable.h"
 #include "files/disk.h"
 #include "files/journal.h"
 #include "files/pair_names.h"
@@ -322,7 +323,7 @@ std::string describe(const PairProblem& problem) {
     if (!here.empty()) path = in_directory(here, path);
   }
   const std::string reason = problem.error != 0 ? std::strerror(problem.error) : problem.reason;
-  return "traxelon: " + path + ": " + reason + "\n";
+  return "traxelon: " + printable(path) + ": " + reason + "\n";
 }
 
 PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,
