@@ -50,22 +50,19 @@ std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   init_page(*page);
   const PairRead read = read_pair(*page, dir);
   if (!read.text) {
-    complain("cannot read " + quoted(path_in(dir, kTextName)) + ": " + reason(read.text_error));
+    complain("cannot read " + quoted(in_directory(dir, kTextName)) + ": " +
+             reason(read.text_error));
     return nullptr;
   }
   if (about_circuit && !read.data)
-    warn("no " + quoted(path_in(dir, kDataName)) + ": no symbol is registered");
+    warn("no " + quoted(in_directory(dir, kDataName)) + ": no symbol is registered");
   return page;
 }
 
 // Writes what a command made of the pair to standard output or inv.output, never over the pair
 // (`doing` tells what the command does with it).
 int write_result(const Invocation& inv, const std::string& bytes, const char* doing) {
-  if (inv.output.empty()) {
-    if (write_standard_output(bytes)) return 0;
-    complain("cannot write standard output: " + reason(errno));
-    return 1;
-  }
+  if (inv.output.empty()) return print(bytes);
   if (is_pair_file(inv.output, inv.directory)) {
     complain("cannot write " + quoted(inv.output) + ": it is a file of the pair being " + doing);
     return 1;
@@ -100,10 +97,7 @@ int run_check(const Invocation& inv) {
     report += circuit::format_finding(f, inv.werror);
     errors |= f.severity == circuit::Severity::kError || inv.werror;
   }
-  if (!write_standard_output(report)) {
-    complain("cannot write standard output: " + reason(errno));
-    return 1;
-  }
+  if (print(report) != 0) return 1;
   return errors ? 1 : 0;
 }
 

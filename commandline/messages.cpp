@@ -32,22 +32,10 @@ void warn(std::string_view text) {
   say("traxelon: warning: ", text);
 }
 
-bool write_standard_output(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-std::string path_in(const std::string& dir, const char* name) {
-  if (dir.empty() || dir == ".") return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+int print(std::string_view bytes) {
+  if (write_all(STDOUT_FILENO, bytes)) return 0;
+  complain(std::string("cannot write standard output: ") + std::strerror(errno));
+  return 1;
 }
 
 }  // namespace traxelon
