@@ -20,7 +20,6 @@ class MenuMessage {
   void show(Console& con, std::string_view text);
   // Takes the message away now, where the row still shows it.
   void dismiss(Console& con);
-  bool shown() const { return shown_; }
 
  private:
   static constexpr int kCells = kColumns - kFirstColumn;
