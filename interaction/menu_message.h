@@ -27,7 +27,6 @@ class MenuMessage {
   std::array<uint16_t, kCells> under_{};    // the cells the message covers
   std::array<uint16_t, kCells> message_{};  // the cells as the message wrote them
   bool shown_ = false;
-  unsigned generation_ = 0;  // a wake-up meant for an earlier message does nothing
 };
 
 }  // namespace traxelon
