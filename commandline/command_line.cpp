@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kUsage = 2;
 
-int print(std::string_view text) {
-  if (write_standard_output(text)) return 0;
-  complain(std::string("cannot write standard output: ") + std::strerror(errno));
-  return 1;
-}
-
 }  // namespace
 
 int run_command_line(int argc, char** argv, int (*edit)()) {

@@ -14,6 +14,7 @@
 #include "files/disk.h"
 #include "files/output.h"
 #include "files/schematic.h"
+#include "files/store.h"
 #include "import/drawing_import.h"
 
 namespace traxelon {
@@ -32,12 +33,12 @@ int directory_problem(const std::string& dir) {
   return 0;
 }
 
-// Whether writing `output` would replace a file of the pair in `dir`, links followed.
+// Whether writing `output` would replace a file of the pair in `dir`, or make the one it lacks:
+// links followed, by identity or by place.
 bool is_pair_file(const std::string& output, const std::string& dir) {
-  const std::string target = disk().resolve(output.c_str());
-  if (target.empty()) return false;
+  const Target target = find_target(output);
   for (const char* name : {kTextName, kDataName})
-    if (disk().resolve(path_in(dir, name).c_str()) == target) return true;
+    if (same_file(target, find_target(in_directory(dir, name)))) return true;
   return false;
 }
 
@@ -49,22 +50,19 @@ std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   init_page(*page);
   const PairRead read = read_pair(*page, dir);
   if (!read.text) {
-    complain("cannot read " + quoted(path_in(dir, kTextName)) + ": " + reason(read.text_error));
+    complain("cannot read " + quoted(in_directory(dir, kTextName)) + ": " +
+             reason(read.text_error));
     return nullptr;
   }
   if (about_circuit && !read.data)
-    warn("no " + quoted(path_in(dir, kDataName)) + ": no symbol is registered");
+    warn("no " + quoted(in_directory(dir, kDataName)) + ": no symbol is registered");
   return page;
 }
 
 // Writes what a command made of the pair to standard output or inv.output, never over the pair
 // (`doing` tells what the command does with it).
 int write_result(const Invocation& inv, const std::string& bytes, const char* doing) {
-  if (inv.output.empty()) {
-    if (write_standard_output(bytes)) return 0;
-    complain("cannot write standard output: " + reason(errno));
-    return 1;
-  }
+  if (inv.output.empty()) return print(bytes);
   if (is_pair_file(inv.output, inv.directory)) {
     complain("cannot write " + quoted(inv.output) + ": it is a file of the pair being " + doing);
     return 1;
@@ -99,10 +97,7 @@ int run_check(const Invocation& inv) {
     report += circuit::format_finding(f, inv.werror);
     errors |= f.severity == circuit::Severity::kError || inv.werror;
   }
-  if (!write_standard_output(report)) {
-    complain("cannot write standard output: " + reason(errno));
-    return 1;
-  }
+  if (print(report) != 0) return 1;
   return errors ? 1 : 0;
 }
 

@@ -16,10 +16,7 @@ void complain(std::string_view text);
 // "traxelon: warning: TEXT" on standard error.
 void warn(std::string_view text);
 
-// Writes all of `bytes` to standard output; false, with errno set, when it could not.
-bool write_standard_output(std::string_view bytes);
-
-// `dir` and the file `name` in it, as one path.
-std::string path_in(const std::string& dir, const char* name);
+// Writes all of `bytes` to standard output: 0, or 1 after saying why it could not.
+int print(std::string_view bytes);
 
 }  // namespace traxelon

@@ -186,6 +186,7 @@ int Console::getch() {
 
 int Console::kbhit() {
   gather();
+  if (pressed_) return 0;  // the press came first; whatever is behind it waits for the release
   if (!stream_.empty() && stream_.front().kind != Event::Kind::kMouse) {
     if (stream_.front().kind == Event::Kind::kBreak) interrupt();
     return 1;
@@ -231,6 +232,7 @@ void Console::mouse(const Regs& in, Regs& out) {
   if (took) pointer_ = *report;
   idle_ = !took && pointer_.buttons != 0;
   polled_still_ = !took && pointer_.buttons == 0;
+  pressed_ = took && pointer_.buttons != 0;
   out.bx = pointer_.buttons;
   out.cx = static_cast<uint16_t>(pointer_.col * 8);
   out.dx = static_cast<uint16_t>(pointer_.row * 8);

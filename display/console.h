@@ -103,13 +103,15 @@ struct Regs {
 //   poll, and answers with the pointer as that report leaves it; otherwise it answers with the
 //   pointer as it was. While a button is held, it takes the first mouse report wherever it
 //   stands: keys typed meanwhile wait, in order, until the loop looks at the keyboard again.
-// - kbhit sees a key only when a key is first; the break key there ends the process.
+// - kbhit sees a key only when a key is first and the last poll took no press; the break key
+//   there ends the process.
 // - getch takes the first key, first folding every mouse report before it into the pointer (its
 //   position and buttons) without remembering a click; with no key at all it folds every report
 //   and waits for one.
 //
-// So a click followed by a key in one read is a click and then the key, and a key followed by a
-// click is the key and then the press, as if they had come one at a time in that order.
+// So a click followed by a key in one read is a click and then the key (a press is clicked
+// before a key behind it, which waits for the release), and a key followed by a click is the
+// key and then the press, as if they had come one at a time in that order.
 //
 // Nothing spins: when the next poll's answer could only change with new input (a wait pass
 // found nothing, or a held button did not move), that poll waits for the backend instead. The
@@ -185,10 +187,11 @@ class Console final : private InputSink {
   Display display_;
   uint8_t attr_ = 0x07;
 
-  std::deque<Event> stream_;         // arrived and not yet taken, in arrival order
-  MouseEvent pointer_{0, 40, 12};    // the state the polls answer with
-  bool polled_still_ = false;        // last poll took no report and found no button
-  bool idle_ = false;                // the next poll's answer cannot change without new input
+  std::deque<Event> stream_;       // arrived and not yet taken, in arrival order
+  MouseEvent pointer_{0, 40, 12};  // the state the polls answer with
+  bool polled_still_ = false;      // last poll took no report and found no button
+  bool idle_ = false;              // the next poll's answer cannot change without new input
+  bool pressed_ = false;  // last poll took a report with a button down: a key behind it waits
   bool waiting_for_report_ = false;  // a held button waits: read past a full stream of keys
 
   struct Wake {

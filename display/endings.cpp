@@ -18,13 +18,13 @@ volatile sig_atomic_t said_ = 0;
 // A message to standard error may wait this long for the terminal to take it.
 constexpr int kTellMs = 300;
 
+}  // namespace
+
 long now_ms() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
-
-}  // namespace
 
 void set_last_words(LastWords hook) {
   hook_ = hook;
@@ -45,8 +45,8 @@ bool write_within(int fd, const char* data, size_t size, int ms) {
   const long deadline = now_ms() + ms;
   int flags = fcntl(fd, F_GETFL);
   while (size > 0) {
-    // Non-blocking only for the write itself: the descriptor is shared with ncurses and with
-    // the shell, which expect it blocking.
+    // Non-blocking only for the write itself: the descriptor is shared with the shell, which
+    // expects it blocking.
     if (flags >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     ssize_t n = write(fd, data, size);
     int error = errno;

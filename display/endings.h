@@ -26,4 +26,7 @@ void tell(const char* text, size_t size);
 // Async-signal-safe.
 bool write_within(int fd, const char* data, size_t size, int ms);
 
+// Milliseconds by the monotonic clock. Async-signal-safe.
+long now_ms();
+
 }  // namespace traxelon

@@ -128,8 +128,6 @@ class TerminalBackend final : public Backend {
   bool notice_shown_ = false;
   int rows_ = 0, columns_ = 0;  // the terminal's own size
   Shown shown_;                 // what the terminal shows
-  Display painted_;             // the display as last painted
-  bool painted_valid_ = false;
 };
 
 std::string TerminalBackend::open() {
@@ -158,6 +156,7 @@ std::string TerminalBackend::open() {
 // write up, as it holds up any program's output; a signal that ends the editor meanwhile goes
 // ahead after the deferral. Should a write fail, nothing of what the terminal shows is known.
 void TerminalBackend::send(std::string_view bytes) {
+  if (bytes.empty()) return;
   Writing writing;
   while (!bytes.empty()) {
     ssize_t n = write(kOut, bytes.data(), bytes.size());
@@ -172,7 +171,6 @@ void TerminalBackend::send(std::string_view bytes) {
       continue;
     }
     shown_.forget();
-    painted_valid_ = false;
     return;
   }
 }
@@ -224,7 +222,6 @@ void TerminalBackend::resized() {
   shown_.rows = rows_;
   shown_.columns = columns_;
   shown_.forget();
-  painted_valid_ = false;
   notice_shown_ = false;
   sequences();
 }
@@ -247,11 +244,7 @@ void TerminalBackend::paint(const Display& display) {
          "Make the window larger, or press Ctrl+C to end traxelon."}));
     return;
   }
-  if (painted_valid_ && painted_ == display) return;
-  std::string bytes = traxelon::paint(caps_, shown_, display);
-  painted_ = display;
-  painted_valid_ = true;
-  send(bytes);
+  send(traxelon::paint(caps_, shown_, display));
 }
 
 void TerminalBackend::wait(InputSink& sink, const Display& display,

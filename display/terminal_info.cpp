@@ -76,7 +76,6 @@ Capabilities capabilities() {
   c.smcup = text("smcup");
   c.rmcup = text("rmcup");
   c.cnorm = text("cnorm");
-  c.civis = text("civis");
   c.bel = text("bel");
   return c;
 }

@@ -31,7 +31,7 @@ struct Capabilities {
   std::string sgr0_update;  // the same without the character-set part (we never switch it)
   std::string bold, rev, blink;
   std::string setaf, setab, op;  // colours, parameterised; op: both to the default
-  std::string smcup, rmcup, cnorm, civis, bel;
+  std::string smcup, rmcup, cnorm, bel;
 
   std::string at(int row, int col) const;  // the cursor to (row, col), 0-based
   std::string column(int col) const;       // hpa, or "" without it

@@ -56,12 +56,6 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTR
 // the size limit) instead of ending the editor.
 constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
-long now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
 void wake(char why) {
   if (g.wake < 0) return;
   ssize_t n = write(g.wake, &why, 1);

@@ -9,12 +9,15 @@ namespace traxelon {
 
 namespace {
 
-// Every signal but those that only stop, continue or tell of something (they end nothing).
+// Every signal but those that only stop, continue or tell of something (they end nothing), and
+// those a fault of the program's own raises: the kernel kills a process that faults with its
+// signal held, and the fault's handler, which keeps the drawing, would never run.
 sigset_t ending_signals() {
   sigset_t set;
   sigfillset(&set);
   for (int sig : {SIGCHLD, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH, SIGURG})
     sigdelset(&set, sig);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&set, sig);
   return set;
 }
 

@@ -65,7 +65,6 @@ class JournalWriter {
 
   // Creates the journal; false (errno set) when the directory takes no new file.
   bool open();
-  bool is_open() const { return fd_ >= 0; }
   bool note_new(Role role, Install install, bool here, std::string_view suffix);
   bool note_old(Role role, std::string_view suffix);
   bool note_no_backup();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "display/printable.h"
 #include "files/disk.h"
 #include "files/journal.h"
 #include "files/pair_names.h"
@@ -39,19 +40,6 @@ struct Slot {
   bool old_known = false;
   bool touched = false;  // the file itself has been changed
 };
-
-// Whether two targets are one file that writing the one would spoil for the other: by identity
-// when they exist, by place when they do not.
-bool same_file(const Target& a, const Target& b) {
-  if (a.exists || b.exists)
-    return a.exists && b.exists && S_ISREG(a.st.st_mode) && a.st.st_dev == b.st.st_dev &&
-           a.st.st_ino == b.st.st_ino;
-  auto place = [](const std::string& path) {
-    const std::string dir = disk().resolve(directory_of(path).c_str());
-    return dir.empty() ? path : in_directory(dir, base_of(path));
-  };
-  return place(a.path) == place(b.path);
-}
 
 class PairWriter {
  public:
@@ -335,7 +323,7 @@ std::string describe(const PairProblem& problem) {
     if (!here.empty()) path = in_directory(here, path);
   }
   const std::string reason = problem.error != 0 ? std::strerror(problem.error) : problem.reason;
-  return "traxelon: " + path + ": " + reason + "\n";
+  return "traxelon: " + printable(path) + ": " + reason + "\n";
 }
 
 PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,

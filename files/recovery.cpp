@@ -11,6 +11,7 @@
 #include <string>
 
 #include "display/endings.h"
+#include "display/printable.h"
 #include "files/disk.h"
 #include "files/pair_names.h"
 #include "files/schematic.h"
@@ -57,8 +58,10 @@ class Text {
 // Everything the last words need, made ready before they can run.
 struct Ready {
   const Page* volatile page = nullptr;
-  Text here;                        // the current directory, absolute
-  Text elsewhere;                   // $TMPDIR or /tmp
+  Text here;        // the current directory, absolute
+  Text elsewhere;   // $TMPDIR or /tmp
+  Text here_shown;  // the two as the terminal may be given them
+  Text elsewhere_shown;
   char base_text[kLongestPicture];  // the pair as the disk has it (or the start page)
   size_t base_text_size = 0;
   char base_data[kAnchorBytes];
@@ -139,11 +142,17 @@ void arm_recovery(const Page& page) {
   Page start;
   init_page(start);
   note_on_disk(start);
-  ready.here.clear();
-  ready.here.add(disk().resolve(".").c_str());
+  const std::string here = disk().resolve(".");
   const char* tmp = std::getenv("TMPDIR");
+  const std::string elsewhere = tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp";
+  ready.here.clear();
+  ready.here.add(here.c_str());
+  ready.here_shown.clear();
+  ready.here_shown.add(printable(here).c_str());
   ready.elsewhere.clear();
-  ready.elsewhere.add(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp");
+  ready.elsewhere.add(elsewhere.c_str());
+  ready.elsewhere_shown.clear();
+  ready.elsewhere_shown.add(printable(elsewhere).c_str());
   ready.page = &page;
   set_last_words(recovery_last_words);
 }
@@ -190,9 +199,12 @@ void recovery_last_words() {
     if (changed) {
       Text& line = ready.line;
       line.clear();
-      if ((ready.here.size() > 0 && keep_in(ready.here, false, text_size)) ||
-          keep_in(ready.elsewhere, true, text_size)) {
-        line.add("traxelon: the drawing is kept in ").add(ready.kept.c_str());
+      const bool here = ready.here.size() > 0 && keep_in(ready.here, false, text_size);
+      if (here || keep_in(ready.elsewhere, true, text_size)) {
+        const Text& parent = here ? ready.here : ready.elsewhere;
+        line.add("traxelon: the drawing is kept in ");
+        line.add((here ? ready.here_shown : ready.elsewhere_shown).c_str());
+        line.add(ready.kept.c_str() + parent.size());
         line.add("; to get it back, cd there, start traxelon and click Load\n");
       } else {
         const char* reason = strerrordesc_np(errno);
@@ -203,10 +215,6 @@ void recovery_last_words() {
     }
   }
   errno = saved;
-}
-
-const char* recovered_to() {
-  return ready.kept.c_str();
 }
 
 }  // namespace traxelon

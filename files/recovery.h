@@ -29,7 +29,4 @@ std::string_view noted_failure();
 // a signal handler too: async-signal-safe.
 void recovery_last_words();
 
-// The directory the last words kept the drawing in, or "" (for tests).
-const char* recovered_to();
-
 }  // namespace traxelon

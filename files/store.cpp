@@ -199,4 +199,15 @@ Target find_target(const std::string& name) {
   return t;
 }
 
+bool same_file(const Target& a, const Target& b) {
+  if (a.exists || b.exists)
+    return a.exists && b.exists && S_ISREG(a.st.st_mode) && a.st.st_dev == b.st.st_dev &&
+           a.st.st_ino == b.st.st_ino;
+  auto place = [](const std::string& path) {
+    const std::string dir = disk().resolve(directory_of(path).c_str());
+    return dir.empty() ? path : in_directory(dir, base_of(path));
+  };
+  return place(a.path) == place(b.path);
+}
+
 }  // namespace traxelon

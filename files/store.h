@@ -60,4 +60,8 @@ struct Target {
 // would create.
 Target find_target(const std::string& name);
 
+// Whether two targets are one file that writing the one would spoil for the other: by identity
+// when they exist, by place (the directory resolved, the name as given) when they do not.
+bool same_file(const Target& a, const Target& b);
+
 }  // namespace traxelon

@@ -53,8 +53,8 @@ const char page3[] =
     "     two files, traxelon.txt (the drawing as text) and traxelon.dat (the\r\n"
     "     reference points), in the directory the editor is started in; Load\r\n"
     "     reads back only this pair. Save keeps the pair it replaces as\r\n"
-    "     traxelon.txt~ and traxelon.dat~; ended any other way, the editor keeps\r\n"
-    "     a changed drawing in a new directory traxelon-recovered-N. To keep a\r\n"
+    "     traxelon.txt~ and traxelon.dat~; any other ending but Quit keeps a\r\n"
+    "     changed drawing in a new directory traxelon-recovered-N. To keep a\r\n"
     "     schematic, copy or move both files away before starting a new one; to\r\n"
     "     change it later, start the editor where they are and click Load.\r\n\n"
     "                          Press space bar to return.";

@@ -15,7 +15,6 @@ constexpr int kAnchorFields = kMapFields;                // then occupied[positi
 constexpr int kSwapFields = kAnchorFields + kPositions;  // then swap[0..84]
 constexpr int kXField = kSwapFields + kRecordLength;     // then x, y, pick, object, total
 constexpr int kYField = kXField + 1;
-constexpr int kFields = kXField + 5;
 
 int16_t& field(Page& page, int index);
 

@@ -46,7 +46,6 @@ class History {
   bool redo(Page& page);
 
   size_t undo_steps() const { return done_.size(); }
-  size_t redo_steps() const { return undone_.size(); }
   size_t capacity() const { return capacity_; }
 
   HistoryWatch* watch = nullptr;

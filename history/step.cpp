@@ -7,23 +7,6 @@ namespace traxelon {
 
 namespace {
 
-// The shift key that moves the page back the other way. It cannot bring back the line the first
-// shift pushed off the page; the step keeps whatever it does not bring back.
-int opposite(int shift) {
-  switch (shift) {
-    case 12:
-      return 18;
-    case 18:
-      return 12;
-    case 21:
-      return 4;
-    case 4:
-      return 21;
-    default:
-      return 0;
-  }
-}
-
 void append_difference(std::vector<Change>& changes, const Page& a, const Page& b) {
   for_each_difference(a, b, [&](int index, int16_t from, int16_t to) {
     changes.push_back({static_cast<uint16_t>(index), from, to});
@@ -40,7 +23,7 @@ Step make_step(const Page& before, const Page& after, int shift) {
     Page moved = before;
     shift_page(moved, shift);
     Page back = moved;
-    shift_page(back, opposite(shift));
+    shift_page(back, opposite_shift(shift));
     append_difference(changes, back, before);  // what the shift pushed out: now -> lost value
     for (Change& c : changes) std::swap(c.before, c.after);
     step.lost = static_cast<uint16_t>(changes.size());
@@ -63,7 +46,7 @@ void undo_step(Page& page, const Step& step) {
   for (size_t i = step.lost; i < step.changes.size(); ++i)
     field(page, step.changes[i].field) = step.changes[i].before;
   if (step.shift == 0) return;
-  shift_page(page, opposite(step.shift));
+  shift_page(page, opposite_shift(step.shift));
   for (size_t i = 0; i < step.lost; ++i)
     field(page, step.changes[i].field) = step.changes[i].before;
 }

@@ -32,7 +32,10 @@ int run() {
     run_editor(*page, con);
   } catch (const ProcessEnd& end) {
     if (end.signal != 0) end_by_signal(end.signal);
-    if (!end.deliberate) say_last_words();
+    if (end.deliberate)
+      disarm_recovery();  // the page goes with this frame; a late signal must not read it
+    else
+      say_last_words();
     return end.status;
   } catch (...) {
     terminal->end({}, {});  // the terminal first, so whatever is reported stays readable

@@ -18,16 +18,14 @@ void MenuMessage::show(Console& con, std::string_view text) {
     cell = message_[i] = static_cast<uint16_t>(kMenuColours | ch);
   }
   shown_ = true;
-  const unsigned mine = ++generation_;
-  con.wake_at(con.now() + kShown, [this, &con, mine] {
-    if (mine == generation_) dismiss(con);
-  });
+  // One wake-up at a time: a later message's replaces this one's, and after an early dismissal
+  // it finds nothing to take away.
+  con.wake_at(con.now() + kShown, [this, &con] { dismiss(con); });
 }
 
 void MenuMessage::dismiss(Console& con) {
   if (!shown_) return;
   shown_ = false;
-  ++generation_;
   // A repaint or an echo since may have written over the message: those cells stay as they are.
   Display& d = con.display();
   for (int i = 0; i < kCells; ++i) {

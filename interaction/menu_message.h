@@ -20,7 +20,6 @@ class MenuMessage {
   void show(Console& con, std::string_view text);
   // Takes the message away now, where the row still shows it.
   void dismiss(Console& con);
-  bool shown() const { return shown_; }
 
  private:
   static constexpr int kCells = kColumns - kFirstColumn;
@@ -28,7 +27,6 @@ class MenuMessage {
   std::array<uint16_t, kCells> under_{};    // the cells the message covers
   std::array<uint16_t, kCells> message_{};  // the cells as the message wrote them
   bool shown_ = false;
-  unsigned generation_ = 0;  // a wake-up meant for an earlier message does nothing
 };
 
 }  // namespace traxelon

@@ -50,6 +50,21 @@ bool is_shift_key(int code) {
   return code == 12 || code == 18 || code == 21 || code == 4;
 }
 
+int opposite_shift(int code) {
+  switch (code) {
+    case 12:
+      return 18;
+    case 18:
+      return 12;
+    case 21:
+      return 4;
+    case 4:
+      return 21;
+    default:
+      return 0;
+  }
+}
+
 void shift_page(Page& page, int code) {
   if (code == 12) shift_left(page);
   if (code == 18) shift_right(page);

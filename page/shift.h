@@ -9,6 +9,10 @@ namespace traxelon {
 // Ctrl+L (12), Ctrl+R (18), Ctrl+U (21) and Ctrl+D (4).
 bool is_shift_key(int code);
 
+// The shift key that moves the page back the other way (0 for a code that is none). It cannot
+// bring back the line the first shift pushed off the page.
+int opposite_shift(int code);
+
 // Moves the picture and the anchors one cell for a shift key's code; nothing for other codes.
 void shift_page(Page& page, int code);
 

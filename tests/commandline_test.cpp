@@ -132,6 +132,14 @@ TEST(CommandLine, ExportTellsWhichFileItCouldNotReadOrWrite) {
   EXPECT_EQ(r.err,
             "traxelon: cannot write './traxelon.txt': it is a file of the pair being exported\n");
   EXPECT_EQ(testing::read_bytes(dir / "traxelon.txt"), picture);
+  // Nor is the data file the pair lacks made from it, by any name for its place.
+  for (const char* name : {"traxelon.dat", "sub/../traxelon.dat"}) {
+    r = run_traxelon({"export", "-o", name}, {.cwd = dir.string()});
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.err, "traxelon: cannot write '" + std::string(name) +
+                         "': it is a file of the pair being exported\n");
+    EXPECT_FALSE(fs::exists(dir / "traxelon.dat")) << name;
+  }
   // "-" is standard output; a full disk is reported, not taken for success.
   r = run_traxelon({"export", "-o", "-"}, {.cwd = dir.string()});
   EXPECT_EQ(r.out, "  R1\n");

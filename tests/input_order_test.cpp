@@ -80,6 +80,18 @@ TEST(OneRead, KeysAndMouseReportsAreTakenInTheOrderTheyCame) {
          EXPECT_EQ(s.page().x, 20);
          EXPECT_EQ(s.page().y, 8);
        }},
+      // A key behind a press in one read came after it: the press gets its click-path run, and
+      // the key waits for the release.
+      {"a press then a key while the button is held",
+       [](Session& s) {
+         s.click(20, 8).at_once({Mouse(kLeft, 10, 5), Key('a')}).at_once({Mouse(0, 10, 5)});
+       },
+       [](const Session& s) {
+         EXPECT_EQ(s.page().map[20][8], ' ');
+         EXPECT_EQ(s.page().map[10][5], 'a');
+         EXPECT_EQ(s.page().x, 11);
+         EXPECT_EQ(s.page().y, 5);
+       }},
       {"two clicks and keys between them",
        [](Session& s) {
          s.at_once({Mouse(kLeft, 10, 5), Mouse(0, 10, 5), Key('x'), Mouse(kLeft, 30, 9),

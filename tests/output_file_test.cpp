@@ -45,6 +45,12 @@ TEST(OutputFile, FollowsALinkAndRefusesWhatItMustNotReplace) {
   struct stat st {};
   ASSERT_EQ(disk.lstat("/link.md", &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A link to a file not made yet makes that file, and stays a link, as a plain write would.
+  ASSERT_TRUE(disk.symlink("/docs/new.md", "/ahead.md"));
+  EXPECT_EQ(write_output_file("/ahead.md", "first"), 0);
+  EXPECT_EQ(disk.get("/docs/new.md"), "first");
+  ASSERT_EQ(disk.lstat("/ahead.md", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 
   EXPECT_EQ(write_output_file("/docs", "x"), EISDIR);
   ASSERT_TRUE(disk.put("/locked.txt", "keep", 0444));

@@ -440,6 +440,7 @@ TEST(Painter, TheBottomRightCellNeverScrolls) {
       continue;
     }
     f.paint(d);
+    EXPECT_EQ(f.paint(d), "");  // and once there, nothing is sent again
     // And on a larger terminal the corner of the page is an ordinary cell.
   }
   Fixture larger("tmux-256color", true, 30, 100);

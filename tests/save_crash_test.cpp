@@ -2,6 +2,7 @@
 // never leaves a mixed pair: the next Load finishes or undoes it, sees the whole old drawing or
 // the whole new one, and leaves no temporary or journal file behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "files/disk.h"
+#include "files/held_signals.h"
 #include "files/schematic.h"
 #include "fuzz/memory_disk.h"
 #include "harness.h"
@@ -329,6 +331,33 @@ TEST(InterruptedSave, AnotherUsersJournalWritesNothingThroughALink) {
   EXPECT_EQ(disk.get("/mine/startup"), "precious");
   EXPECT_TRUE(disk.get(".traxelon.journal"));  // left to its owner
   EXPECT_EQ(s.page().map[0][1], 'X');          // and read as the pair it stands for
+}
+
+// While the pair is put in place, a signal that would end the editor waits for the end of the
+// hold; a fault of the program's own (here an illegal instruction) does not, for the kernel
+// would kill a process that faults with the signal held, and the recovery copy is made by the
+// fault's handler.
+TEST(HeldSignals, HoldEndingsButNeverAFault) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto exit_with_signal_number = [](int sig) { _exit(sig); };
+  EXPECT_EXIT(
+      {
+        signal(SIGTERM, +exit_with_signal_number);
+        {
+          HeldSignals hold;
+          raise(SIGTERM);
+          write(STDERR_FILENO, "held", 4);
+        }
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(SIGTERM), "held");
+  EXPECT_EXIT(
+      {
+        signal(SIGILL, +exit_with_signal_number);
+        HeldSignals hold;
+        __builtin_trap();
+      },
+      ::testing::ExitedWithCode(SIGILL), "");
 }
 
 }  // namespace

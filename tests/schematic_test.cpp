@@ -917,5 +917,43 @@ TEST_F(SchematicFiles, LoadPassesOverAFifoAsOverAMissingFile) {
   EXPECT_EQ(fifo_data.page().occupied, fresh_anchors());
 }
 
+// A directory's name can hold any byte; the lines that name it on the terminal show a control
+// character as '?', never send it (here a title-setting string).
+TEST_F(SchematicFiles, LinesNamingTheDirectoryNeverCarryItsControlCharacters) {
+  const std::string name = "x\x1b]0;PWNED\x07y";
+  fs::create_directory(name);
+  ASSERT_EQ(chdir(name.c_str()), 0);
+  const std::string shown = fs::current_path().parent_path().string() + "/x?]0;PWNED?y";
+  fs::create_directory(kText);  // the Save fails
+  {
+    Session s;
+    s.click(kSave, 0).run();
+    EXPECT_EQ(s.status(), 1);
+  }
+  EXPECT_EQ(std::string(noted_failure()), "traxelon: " + shown + "/traxelon.txt: Is a directory\n");
+
+  Page page;
+  init_page(page);
+  arm_recovery(page);
+  page.map[5][3] = 'a';
+  testing::ScratchDir out;
+  const std::string said = out.path() + "/stderr";
+  const int saved_stderr = dup(2);
+  const int fd = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(fd, 2);
+  ::close(fd);
+  recovery_last_words();
+  dup2(saved_stderr, 2);
+  ::close(saved_stderr);
+  disarm_recovery();
+  EXPECT_TRUE(fs::is_directory("traxelon-recovered-1"));
+  std::ifstream in(said, std::ios::binary);
+  const std::string lines{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(lines.find("traxelon: the drawing is kept in " + shown + "/traxelon-recovered-1;"),
+            std::string::npos)
+      << lines;
+  EXPECT_EQ(lines.find('\x1b'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace traxelon
