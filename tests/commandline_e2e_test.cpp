@@ -6,16 +6,17 @@
 #include <string>
 
 #include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kLoadZone;
+using testing::kSaveZone;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-constexpr int kSave = 52, kLoad = 57;
 
 TEST(CommandLineE2e, TheEditorLoadsAndSavesInTheDirectoryItIsGiven) {
   TMUX_REQUIRED();
@@ -28,9 +29,9 @@ TEST(CommandLineE2e, TheEditorLoadsAndSavesInTheDirectoryItIsGiven) {
 
   Tmux t(TmuxOptions{.command = {TRAXELON_BINARY, dir.string()}, .cwd = elsewhere.path()});
   ASSERT_TRUE(t.ready());
-  t.click(kLoad, 0);
+  t.click(kLoadZone, 0);
   ASSERT_TRUE(t.wait_for_text(3, "  loaded here"));
-  t.click(kSave, 0);
+  t.click(kSaveZone, 0);
   EXPECT_EQ(t.wait_exit(), 1);
   EXPECT_EQ(testing::read_bytes(dir / "traxelon.txt"), text);
   EXPECT_EQ(fs::file_size(dir / "traxelon.dat"), 4000u);

@@ -9,18 +9,19 @@
 #include <memory>
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kLoadZone;
+using testing::kResistor;
+using testing::kSaveZone;
 using testing::PaneScreen;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
-constexpr int kSave = 52, kLoad = 57;
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,7 +51,7 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(11, 5, 13) == kResistor; }));
     t->drag(24, 5, 30, 5);
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     EXPECT_EQ(t->wait_exit(), 1);
   }
 
@@ -80,7 +81,7 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   auto t = start();
   ASSERT_TRUE(t->ready());
   ASSERT_EQ(t->capture().text(0, 5, 80), std::string(80, ' '));
-  t->click(kLoad, 0);
+  t->click(kLoadZone, 0);
   ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
   PaneScreen loaded = t->capture();
   for (int row = 1; row <= 24; ++row) {

@@ -14,18 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kLoadZone;
+using testing::kResistor;
+using testing::kSaveZone;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
-constexpr int kSave = 52, kLoad = 57;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +78,7 @@ class SaveCrashE2e : public ::testing::Test {
     t->click(20, 7);
     t->send("old");
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(20, 7, 3) == "old"; }));
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     ASSERT_EQ(t->wait_exit(), 1);
     old_text_ = slurp(dir_ / "traxelon.txt");
     old_data_ = slurp(dir_ / "traxelon.dat");
@@ -113,7 +114,7 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
     // for 2 s, and the SIGKILL sent meanwhile ends it there as it goes on.
     auto t = start({"-e", "trace=rename", "-e", "inject=rename:delay_exit=2000000:when=1"});
     rows = draw(*t);
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     ASSERT_TRUE(Tmux::wait_until([&] { return slurp(dir_ / "traxelon.txt") != old_text_; }));
     const int editor = traced(t->pid());
     ASSERT_GT(editor, 0);
@@ -126,7 +127,7 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   }
   auto t = start({});
   ASSERT_TRUE(t->ready());
-  t->click(kLoad, 0);
+  t->click(kLoadZone, 0);
   EXPECT_TRUE(t->wait_until([&] { return drawing_shown(*t) == rows; }));
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~", "traxelon.txt",
                                                    "traxelon.txt~"}));
@@ -146,7 +147,7 @@ TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFi
     const std::vector<std::string> rows = draw(*t);
     const int editor = traced(t->pid());
     ASSERT_GT(editor, 0);
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     ASSERT_TRUE(Tmux::wait_until([&] { return names_in(dir_).begin()->front() == '.'; }));
     kill(editor, sig);
     t->wait_exit();
@@ -162,7 +163,7 @@ TEST_F(SaveCrashE2e, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {
   TmuxOptions options{.command = {"prlimit", "--fsize=1000", TRAXELON_BINARY}, .cwd = dir_};
   auto t = std::make_unique<Tmux>(options);
   draw(*t);
-  t->click(kSave, 0);
+  t->click(kSaveZone, 0);
   EXPECT_EQ(t->wait_exit(), 1);
   EXPECT_TRUE(t->wait_for_anywhere("Error writing to file"));
   EXPECT_TRUE(t->wait_for_anywhere("traxelon.txt: File too large"));

@@ -7,11 +7,13 @@
 #include <iterator>
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kQuitZone;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
@@ -45,7 +47,7 @@ TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 4) == "Save"; },
                            std::chrono::milliseconds(5000)));
 
-  t.click(62, 0);  // Quit
+  t.click(kQuitZone, 0);
   EXPECT_EQ(t.wait_exit(), 1);
   const std::string saved = slurp(text);
   ASSERT_EQ(saved.size(), 1848u);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness.h"
+#include "menu_bar.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
@@ -17,11 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::Key;
+using testing::kMenuWords;
+using testing::kSaveZone;
 using testing::ScratchDir;
 using testing::Session;
 
-constexpr int kCtrlS = 19, kSave = 52;
-const std::string kMenuWords = "Save Load Quit Help  Pick    ";
+constexpr int kCtrlS = 19;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +53,7 @@ TEST(SaveKey, WritesWhatSaveWritesAndTheEditorGoesOnAsItWas) {
   saved_by_zone.enter();
   {
     Session s;
-    draw(s).click(kSave, 0).run();
+    draw(s).click(kSaveZone, 0).run();
     ASSERT_EQ(s.status(), 1);
   }
   ScratchDir here;

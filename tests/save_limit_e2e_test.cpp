@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon::testing {
@@ -36,7 +37,7 @@ TEST(SaveLimit, UnderUlimitF1TheErrorIsReportedAndTheOldPairStays) {
                       TRAXELON_BINARY, log.string()},
           .cwd = dir.string()});
   ASSERT_TRUE(t.ready());
-  t.click(52, 0);  // Save
+  t.click(kSaveZone, 0);
   ASSERT_TRUE(t.wait_for_anywhere("ended 1"));
   EXPECT_TRUE(t.wait_for_anywhere("Error writing to file"));
   ASSERT_TRUE(t.wait_until([&] { return !file_text(log / "after").empty(); }));

@@ -24,18 +24,20 @@
 #include "files/disk.h"
 #include "files/recovery.h"
 #include "harness.h"
+#include "menu_bar.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kLoadZone;
+using testing::kResistor;
+using testing::kSaveZone;
 using testing::Session;
 
-constexpr int kSave = 52, kLoad = 57;  // cells of the two zones on row 0
 constexpr const char* kText = "traxelon.txt";
 constexpr const char* kData = "traxelon.dat";
-const std::string kResistor = "+---\\/\\/\\---+";
 
 void put_file(const fs::path& name, std::string_view bytes) {
   std::ofstream(name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -219,7 +221,7 @@ Session& walk_through_and_save(Session& s) {
   s.click(3, 0).click(10, 5);
   s.press(24, 5).drag_to(30, 5).release();
   s.press(70, 10).drag_to(79, 10).release();
-  return s.click(kSave, 0).run();
+  return s.click(kSaveZone, 0).run();
 }
 
 TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
@@ -246,13 +248,13 @@ TEST_F(SchematicFiles, SaveThenLoadInANewRunRestoresTheDrawingAndItsComponentsMo
   ASSERT_EQ(saved.status(), 1);
 
   Session loaded;
-  loaded.click(kLoad, 0).run();
+  loaded.click(kLoadZone, 0).run();
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(stored_row(loaded, row), stored_row(saved, row));
   EXPECT_EQ(loaded.map_row(10).substr(75), std::string(6, ' '));  // columns 75..80 not stored
   EXPECT_EQ(loaded.page().occupied, saved.page().occupied);
 
   Session moved;
-  moved.click(kLoad, 0).click(10, 5).click(30, 8).run();
+  moved.click(kLoadZone, 0).click(10, 5).click(30, 8).run();
   EXPECT_EQ(moved.map_row(5).substr(10, 20), std::string(14, ' ') + "------");
   EXPECT_EQ(moved.map_row(8).substr(30, 14), " " + kResistor);
   EXPECT_EQ(moved.page().occupied[410], kNoAnchor);
@@ -263,7 +265,7 @@ TEST_F(SchematicFiles, LoadLeavesColumns75To80AndAHeldComponentAlone) {
   put_file(kText, text_file({{10, std::string(75, 'L')}}));
   Session s;
   s.press(70, 10).drag_to(79, 10).release();
-  s.click(3, 0).click(kLoad, 0).click(10, 5).run();
+  s.click(3, 0).click(kLoadZone, 0).click(10, 5).run();
   EXPECT_EQ(s.map_row(10), std::string(75, 'L') + "----  ");
   EXPECT_EQ(s.map_row(5).substr(10, 14), " " + kResistor);  // still held, placed after Load
   EXPECT_EQ(s.page().occupied[410], 0);
@@ -289,7 +291,7 @@ TEST_F(SchematicFiles, LoadThenSaveWritesThePairBackByteForByte) {
   put_file(kData, data_file(anchors));
 
   Session s;
-  s.click(kLoad, 0).click(kSave, 0).run();
+  s.click(kLoadZone, 0).click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(stored_row(s, 12), high);
   EXPECT_EQ(s.page().map[0][24], 0);
@@ -325,7 +327,7 @@ TEST_F(SchematicFiles, TheReaderDropsEvery13AndTakes75CharactersAndOneMorePerLin
     SCOPED_TRACE(v.name);
     put_file(kText, v.bytes);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     for (int row = 1; row <= 24; ++row) {
       auto it = rows.find(row);
       ASSERT_EQ(stored_row(s, row), line(it == rows.end() ? "" : it->second)) << row;
@@ -334,7 +336,7 @@ TEST_F(SchematicFiles, TheReaderDropsEvery13AndTakes75CharactersAndOneMorePerLin
     EXPECT_EQ(s.display().at(2, 2), 0x1E00 | '#');
     EXPECT_EQ(s.display().at(3, 13), 0x1E00 | 'T');
     EXPECT_EQ(s.page().occupied, fresh_anchors());
-    EXPECT_EQ(s.page().x, kLoad);
+    EXPECT_EQ(s.page().x, kLoadZone);
     EXPECT_EQ(s.page().y, 0);
   }
 }
@@ -357,7 +359,7 @@ TEST_F(SchematicFiles, CellsLeftWithoutACharacterBecomeBlanks) {
     SCOPED_TRACE(c.name);
     put_file(kText, c.bytes);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     expect_every_cell_a_character(s);
     EXPECT_EQ(stored_row(s, 1), std::string(75, 'a'));
     EXPECT_EQ(stored_row(s, 2), std::string(75, 'b'));
@@ -369,7 +371,7 @@ TEST_F(SchematicFiles, CellsLeftWithoutACharacterBecomeBlanks) {
 TEST_F(SchematicFiles, ShortLinesLoadOutOfStepWithTheLineFeedsStoredAsCode10) {
   put_file(kText, "ab\r\ncd\n" + text_file({{1, std::string(75, 'e')}}));
   Session s;
-  s.click(kLoad, 0).run();
+  s.click(kLoadZone, 0).run();
   // Row 1 takes "ab", 10, "cd", 10 and 69 'e'; its 76th character, an 'e', is dropped; row 2
   // takes the last 5 'e' and the line end.
   EXPECT_EQ(stored_row(s, 1), std::string("ab\ncd\n") + std::string(69, 'e'));
@@ -380,14 +382,14 @@ TEST_F(SchematicFiles, ACellHolding10SurvivesSaveAndLoad) {
   const std::string row1 = "ab\n" + std::string(72, 'x');
   put_file(kText, "ab\n" + std::string(72, 'x') + "\r\n" + text_file({}).substr(77));
   Session saved;
-  saved.click(kLoad, 0).click(kSave, 0).run();
+  saved.click(kLoadZone, 0).click(kSaveZone, 0).run();
   ASSERT_EQ(stored_row(saved, 1), row1);
   const std::string text = file_bytes(kText);
   EXPECT_EQ(text.size(), 1849u);
   EXPECT_EQ(text.substr(0, 78), "ab\r\n" + std::string(72, 'x') + "\r\n");
 
   Session loaded;
-  loaded.click(kLoad, 0).run();
+  loaded.click(kLoadZone, 0).run();
   EXPECT_EQ(stored_row(loaded, 1), row1);
   EXPECT_EQ(stored_row(loaded, 2), line(""));
 }
@@ -400,7 +402,7 @@ TEST_F(SchematicFiles, ADataFileReplacesOnlyTheBytesItHas) {
     for (size_t i = 0; i < size; ++i) data += static_cast<char>(0x80 | (i % 101));
     put_file(kData, data);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     const Anchors old = fresh_anchors();
     for (size_t pos = 0; pos < kPositions; ++pos) {
       const size_t lo = 2 * pos, hi = lo + 1;
@@ -438,12 +440,12 @@ TEST_F(SchematicFiles, LoadChangesNothingWhenTheTextFileCannotBeRead) {
     c.arrange(disk, permission_bits_bind());
     UseDisk use(disk);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     EXPECT_FALSE(s.ended());
     for (const auto& column : s.page().map)
       for (int16_t v : column) ASSERT_EQ(v, 32);
     EXPECT_EQ(s.page().occupied, fresh_anchors());
-    EXPECT_EQ(s.cursor(), std::make_pair(kLoad + 1, 1));
+    EXPECT_EQ(s.cursor(), std::make_pair(kLoadZone + 1, 1));
   }
 }
 
@@ -451,7 +453,7 @@ TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElseButItsBackup) {
   put_file(kText, text_file({{3, "old picture"}}));
   put_file(kData, std::string(4000, '\x07'));
   Session s;
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(file_bytes(kText), text_file({}));
   EXPECT_EQ(file_bytes(kData), data_file(fresh_anchors()));
@@ -464,14 +466,14 @@ TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElseButItsBackup) {
 TEST_F(SchematicFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   const mode_t previous = umask(027);
   Session created;
-  created.click(kSave, 0).run();
+  created.click(kSaveZone, 0).run();
   EXPECT_EQ(fs::status(kText).permissions(), fs::perms(0640));
   EXPECT_EQ(fs::status(kData).permissions(), fs::perms(0640));
 
   chmod(kText, 0604);
   chmod(kData, 0600);
   Session replaced;
-  replaced.click(kSave, 0).run();
+  replaced.click(kSaveZone, 0).run();
   umask(previous);
   EXPECT_EQ(replaced.status(), 1);
   EXPECT_EQ(fs::status(kText).permissions(), fs::perms(0604));
@@ -483,7 +485,7 @@ TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeads) {
   put_file("keep/picture", "old");
   fs::create_symlink("keep/picture", kText);
   Session s;
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.err() + s.out(), "");
   EXPECT_TRUE(fs::is_symlink(kText));
@@ -497,7 +499,7 @@ TEST_F(SchematicFiles, ADeviceIsRefusedAndNothingIsWritten) {
   put_file(kText, "old");
   fs::create_symlink("/dev/null", kData);
   Session s;
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.err(), "Cannot open data file.\n");
   EXPECT_EQ(file_bytes(kText), "old");
@@ -609,7 +611,7 @@ TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
   {
     UseDisk use(disk);
     Session s;
-    s.click(kSave, 0).run();
+    s.click(kSaveZone, 0).run();
     EXPECT_EQ(s.status(), 1);
     EXPECT_EQ(s.out(), fault.out);
     EXPECT_EQ(s.err(), fault.err);
@@ -868,7 +870,7 @@ TEST_P(SharedPairs, SaveKeepsWhatThePairIsToOthers) {
   {
     UseDisk use(disk);
     Session s;
-    s.click(5, 3).keys("new").click(kSave, 0).run();
+    s.click(5, 3).keys("new").click(kSaveZone, 0).run();
     EXPECT_EQ(s.status(), 1);
     EXPECT_EQ(s.out(), c.out);
     EXPECT_EQ(s.err(), c.err);
@@ -888,11 +890,11 @@ TEST_F(SchematicFiles, ASecondSaveReplacesTheBackupByThePairItReplaced) {
   put_file(kText, kOldText);
   put_file(kData, data_file(old_anchors()));
   Session first;
-  first.click(5, 3).keys("new").click(kSave, 0).run();
+  first.click(5, 3).keys("new").click(kSaveZone, 0).run();
   expect_backup_of_old_pair();
 
   Session second;
-  second.click(kLoad, 0).click(5, 4).keys("newer").click(kSave, 0).run();
+  second.click(kLoadZone, 0).click(5, 4).keys("newer").click(kSaveZone, 0).run();
   EXPECT_EQ(file_bytes("traxelon.txt~"), kNewText);
   EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(fresh_anchors()));
   EXPECT_EQ(file_bytes(kText), text_file({{3, "     new"}, {4, "     newer"}}));
@@ -904,7 +906,7 @@ TEST_F(SchematicFiles, LoadPassesOverAFifoAsOverAMissingFile) {
   // that is one leaves the anchors.
   ASSERT_EQ(mkfifo(kText, 0644), 0);
   Session fifo_text;
-  fifo_text.click(kLoad, 0).run();
+  fifo_text.click(kLoadZone, 0).run();
   EXPECT_FALSE(fifo_text.ended());
   EXPECT_EQ(stored_row(fifo_text, 2), line(""));
 
@@ -912,7 +914,7 @@ TEST_F(SchematicFiles, LoadPassesOverAFifoAsOverAMissingFile) {
   put_file(kText, kOldText);
   ASSERT_EQ(mkfifo(kData, 0644), 0);
   Session fifo_data;
-  fifo_data.click(kLoad, 0).run();
+  fifo_data.click(kLoadZone, 0).run();
   EXPECT_EQ(stored_row(fifo_data, 2), line("the old picture"));
   EXPECT_EQ(fifo_data.page().occupied, fresh_anchors());
 }

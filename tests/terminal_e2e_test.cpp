@@ -14,14 +14,11 @@
 #include <string>
 
 #include "display/terminal_info.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon::testing {
 namespace {
-
-constexpr const char* kMenuBar =
-    "   R→ R↓ C→ C↓ D→ D↓ T→ T↑ T↓ T← I→ I↓ L→ L↓ O→ O← Save Load Quit Help  Pick    ";
-constexpr int kQuit = 62, kLoad = 57;
 
 // The program's process id among the children of `parent`.
 int child_of(int parent) {
@@ -75,7 +72,7 @@ TEST_F(TerminalE2e, StartScreenInItsColoursWithSixteenAndWithEightColours) {
     auto t = start({.env = {std::string("TERM=") + term}});
     ASSERT_TRUE(t->ready());
     PaneScreen s = t->capture();
-    EXPECT_EQ(s.row(0), kMenuBar);
+    EXPECT_EQ(s.row(0), kMenuBarShown);
     // Black on brown, then yellow on blue to the last cell of the last row.
     for (auto [col, row] : {std::pair{0, 0}, {52, 0}, {79, 0}}) {
       EXPECT_EQ(s.at(col, row).fg16(), 0) << col;
@@ -120,7 +117,7 @@ TEST_F(TerminalE2e, QuitRestoresTheTerminalExactly) {
                               "echo \"status $?\"; stty -g > after; exec sleep 60",
                               TRAXELON_BINARY}});
   ASSERT_TRUE(t->ready());
-  t->click(kQuit, 0);
+  t->click(kQuitZone, 0);
   ASSERT_TRUE(t->wait_for_anywhere("status 1"));
   expect_given_back(*t);
   PaneScreen s = t->capture();
@@ -138,7 +135,7 @@ TEST_F(TerminalE2e, QuitRestoresTheTerminalExactly) {
 TEST_F(TerminalE2e, QuitEndsWithStatusOne) {
   auto t = start();
   ASSERT_TRUE(t->ready());
-  t->click(kQuit, 0);
+  t->click(kQuitZone, 0);
   EXPECT_EQ(t->wait_exit(), 1);
   expect_given_back(*t);
 }
@@ -232,7 +229,7 @@ TEST_F(TerminalE2e, SigpipeFromOutsideIsIgnored) {
   kill(editor, SIGPIPE);
   t->click(10, 5);  // still running, and answering
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
-  t->click(kQuit, 0);
+  t->click(kQuitZone, 0);
   ASSERT_TRUE(t->wait_for_anywhere("ended 1"));
   ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
   expect_given_back(*t);
@@ -308,7 +305,7 @@ TEST_F(TerminalE2e, HugeSizesAreSurvivedInLittleMemory) {
   ASSERT_EQ(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' rows 25 cols 80"}).status,
             0);
   ASSERT_TRUE(t->wait_for_text(0, "Save Load Quit Help"));
-  t->click(kQuit, 0);
+  t->click(kQuitZone, 0);
   EXPECT_EQ(t->wait_exit(), 1);
   expect_given_back(*t);
 }
@@ -331,8 +328,8 @@ TEST_F(TerminalE2e, QuitPressedAndReleasedLeavesNothingOnTheShellsLine) {
   // cat echoes whatever reaches the terminal after the editor, as a shell's line would.
   auto t = start({.command = {"sh", "-c", "\"$0\"; echo \"ended $?\"; exec cat", TRAXELON_BINARY}});
   ASSERT_TRUE(t->ready());
-  t->press(kQuit, 0);
-  t->release(kQuit, 0);
+  t->press(kQuitZone, 0);
+  t->release(kQuitZone, 0);
   ASSERT_TRUE(t->wait_for_anywhere("ended 1"));
   t->send("z");  // cat's echo, once the line shows it, means everything before it has arrived
   ASSERT_TRUE(t->wait_for_anywhere("z"));
@@ -394,7 +391,7 @@ TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndDropsInputUntilItIsLarger) {
   t->send("abc");
   t->resize(80, 25);
   ASSERT_TRUE(t->ready());
-  EXPECT_EQ(t->capture().row(0), kMenuBar);
+  EXPECT_EQ(t->capture().row(0), kMenuBarShown);
   EXPECT_EQ(t->cursor(), std::make_pair(40, 12));
   EXPECT_FALSE(t->capture().contains("abc"));
   t->click(10, 5);
@@ -405,7 +402,7 @@ TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndDropsInputUntilItIsLarger) {
   ASSERT_TRUE(t->wait_until([&] { return t->number("#{pane_width}") == 100; }));
   ASSERT_TRUE(t->wait_for_text(0, "Save Load Quit Help"));
   PaneScreen s = t->capture();
-  EXPECT_EQ(s.text(0, 0, 80), kMenuBar);
+  EXPECT_EQ(s.text(0, 0, 80), kMenuBarShown);
   EXPECT_EQ(s.at(79, 24).bg, 4);
   EXPECT_EQ(s.at(90, 10).bg, -1);
   t->resize(60, 20);
@@ -438,10 +435,10 @@ TEST_F(TerminalE2e, LoadedBytesShowAsGlyphsNeverAsTerminalControls) {
   }
   auto t = start();
   ASSERT_TRUE(t->ready());
-  t->click(kLoad, 0);
+  t->click(kLoadZone, 0);
   ASSERT_TRUE(t->wait_for_text(1, "←[2J"));
   PaneScreen s = t->capture();
-  EXPECT_EQ(s.row(0), kMenuBar);
+  EXPECT_EQ(s.row(0), kMenuBarShown);
   EXPECT_EQ(s.text(0, 1, 4), "←[2J");
   EXPECT_EQ(s.at(0, 1).bg, 4);
 }
@@ -465,10 +462,10 @@ TEST_F(TerminalE2e, SuspendFromOutsideGivesTheTerminalBackAndResumeRepaints) {
   ASSERT_TRUE(t->ready());
   EXPECT_EQ(t->format("#{mouse_sgr_flag}#{alternate_on}"), "11");
   PaneScreen s = t->capture();
-  EXPECT_EQ(s.row(0), kMenuBar);
+  EXPECT_EQ(s.row(0), kMenuBarShown);
   EXPECT_EQ(s.at(40, 12).bg, 4);
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
-  t->click(kQuit, 0);
+  t->click(kQuitZone, 0);
   ASSERT_TRUE(t->wait_for_anywhere("$ "));
   expect_given_back(*t);
 }

@@ -9,7 +9,7 @@
 //     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{10, 5}; }));
 //     PaneScreen s = t.capture();              // glyphs and colours of every cell
 //     EXPECT_EQ(s.at(10, 5).bg, 4);
-//     t.click(62, 0);                          // Quit
+//     t.click(kQuitZone, 0);                   // Quit (menu_bar.h)
 //     EXPECT_EQ(t.wait_exit(), 1);             // the exit status (remain-on-exit keeps the pane)
 //   }
 //

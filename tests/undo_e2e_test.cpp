@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kResistor;
 using testing::Tmux;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
 
 TEST(UndoE2e, CtrlZAndCtrlYTakeBackAndBringAgainWhatWasDrawn) {
   TMUX_REQUIRED();
