@@ -15,6 +15,7 @@
 namespace traxelon {
 namespace {
 
+using testing::kCtrlR;
 using testing::kHelpZone;
 using testing::kResistor;
 using testing::Session;
@@ -173,7 +174,7 @@ TEST(HelpPages, AnyThreeKeysReturnToTheDrawingWithThePageUnchanged) {
   Session before;
   draw(before).run();
   Session after;
-  draw(after).click(kHelpZone, 0).key(' ').key(18).key(13).run();  // Ctrl+R and Enter too
+  draw(after).click(kHelpZone, 0).key(' ').key(kCtrlR).key(13).run();  // Ctrl+R and Enter too
 
   EXPECT_EQ(pages_shown(after), (std::vector<int>{1, 2, 3}));
   expect_same_page(after.page(), before.page());

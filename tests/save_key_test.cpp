@@ -17,13 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::kCtrlS;
 using testing::Key;
 using testing::kMenuWords;
 using testing::kSaveZone;
 using testing::ScratchDir;
 using testing::Session;
-
-constexpr int kCtrlS = 19;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

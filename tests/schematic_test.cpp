@@ -31,6 +31,7 @@ namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kCtrlS;
 using testing::kLoadZone;
 using testing::kResistor;
 using testing::kSaveZone;
@@ -642,7 +643,7 @@ TEST_P(SaveFaults, UnderCtrlSShowTheirShortMessageAndTheEditorGoesOn) {
   {
     UseDisk use(disk);
     Session s;
-    s.click(10, 5).keys("ab").key(19);
+    s.click(10, 5).keys("ab").key(kCtrlS);
     const size_t shown = s.scripted();
     s.at_once({After{std::chrono::seconds(1)}});
     s.run();

@@ -15,10 +15,12 @@
 namespace traxelon {
 namespace {
 
+using testing::kCtrlD;
+using testing::kCtrlL;
+using testing::kCtrlR;
+using testing::kCtrlU;
 using testing::kResistor;
 using testing::Session;
-
-constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
 
 struct Placed {
   int menu_cell, x, y;

@@ -17,6 +17,12 @@
 namespace traxelon {
 namespace {
 
+using testing::kCtrlD;
+using testing::kCtrlL;
+using testing::kCtrlR;
+using testing::kCtrlU;
+using testing::kCtrlY;
+using testing::kCtrlZ;
 using testing::Key;
 using testing::kLoadZone;
 using testing::kResistor;
@@ -24,8 +30,6 @@ using testing::kRight;
 using testing::Mouse;
 using testing::Session;
 
-constexpr int kCtrlZ = 26, kCtrlY = 25;
-constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
 constexpr int kUp = 72, kRightArrow = 77, kDown = 80;
 
 using Script = std::function<void(Session&)>;
