@@ -22,9 +22,7 @@ TEST(CommandLineE2e, TheEditorLoadsAndSavesInTheDirectoryItIsGiven) {
   TMUX_REQUIRED();
   testing::ScratchDir elsewhere, drawing;
   const fs::path dir = drawing.path();
-  std::string text;
-  for (int row = 1; row <= 24; ++row)
-    text += (row == 3 ? "  loaded here" + std::string(62, ' ') : std::string(75, ' ')) + "\r\n";
+  const std::string text = testing::text_file({{3, "  loaded here"}});
   testing::write_bytes(dir / "traxelon.txt", text);
 
   Tmux t(TmuxOptions{.command = {TRAXELON_BINARY, dir.string()}, .cwd = elsewhere.path()});

@@ -4,11 +4,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
+#include "files_util.h"
 #include "menu_bar.h"
 #include "tmux.h"
 
@@ -19,14 +18,11 @@ using testing::kLoadZone;
 using testing::kResistor;
 using testing::kSaveZone;
 using testing::PaneScreen;
+using testing::read_bytes;
 using testing::ScratchDir;
+using testing::text_file;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FilesE2e : public ::testing::Test {
  protected:
@@ -56,16 +52,13 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   }
 
   // The picture: rows 1..24, columns 0..74, each line ended by CR LF.
-  std::string text;
-  for (int row = 1; row <= 24; ++row)
-    text += (row == 5 ? row5.substr(0, 75) : std::string(75, ' ')) + "\r\n";
-  std::string saved = slurp(dir_ + "/traxelon.txt");
+  std::string saved = read_bytes(dir_ + "/traxelon.txt");
   EXPECT_EQ(saved.size(), 1848u);
-  EXPECT_EQ(saved, text);
+  EXPECT_EQ(saved, text_file({{5, row5}}));
 
   // The reference points: the resistor's record 0 at position 410, no other anchor below the
   // menu bar, and the menu bar's own anchor of the resistor kept.
-  std::string data = slurp(dir_ + "/traxelon.dat");
+  std::string data = read_bytes(dir_ + "/traxelon.dat");
   ASSERT_EQ(data.size(), 4000u);
   auto entry = [&](int position) {
     return static_cast<unsigned char>(data[2 * position]) |

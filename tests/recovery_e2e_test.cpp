@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files_util.h"
 #include "menu_bar.h"
 #include "tmux.h"
 
@@ -26,6 +27,7 @@ using testing::kQuitZone;
 using testing::kResistor;
 using testing::kSaveZone;
 using testing::PaneScreen;
+using testing::read_bytes;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
@@ -233,8 +235,7 @@ TEST_F(RecoveryE2e, WhereNothingCanBeWrittenTheDrawingIsKeptUnderTmpdir) {
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0700));  // $TMPDIR is shared
   }
   EXPECT_TRUE(recoveries(locked).empty());
-  std::ifstream old(locked / "traxelon.txt");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  EXPECT_EQ(read_bytes(locked / "traxelon.txt"), "old");
   expect_loads_to(tmp / "traxelon-recovered-1", rows);
 }
 

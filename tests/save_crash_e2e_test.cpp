@@ -8,12 +8,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "files_util.h"
 #include "menu_bar.h"
 #include "tmux.h"
 
@@ -24,14 +24,11 @@ namespace fs = std::filesystem;
 using testing::kLoadZone;
 using testing::kResistor;
 using testing::kSaveZone;
+using testing::read_bytes;
 using testing::ScratchDir;
+using testing::text_file_of;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> names_in(const fs::path& dir) {
   std::set<std::string> names;
@@ -44,13 +41,6 @@ std::vector<std::string> drawing_shown(const Tmux& t) {
   const auto s = t.capture();
   for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
   return rows;
-}
-
-// The text file Save writes for a drawing shown in plain ASCII.
-std::string text_file_of(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row.substr(0, 75) + "\r\n";
-  return text;
 }
 
 // The editor that strace runs: its only child.
@@ -80,8 +70,8 @@ class SaveCrashE2e : public ::testing::Test {
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(20, 7, 3) == "old"; }));
     t->click(kSaveZone, 0);
     ASSERT_EQ(t->wait_exit(), 1);
-    old_text_ = slurp(dir_ / "traxelon.txt");
-    old_data_ = slurp(dir_ / "traxelon.dat");
+    old_text_ = read_bytes(dir_ / "traxelon.txt");
+    old_data_ = read_bytes(dir_ / "traxelon.dat");
   }
 
   std::unique_ptr<Tmux> start(std::vector<std::string> strace) {
@@ -115,15 +105,15 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
     auto t = start({"-e", "trace=rename", "-e", "inject=rename:delay_exit=2000000:when=1"});
     rows = draw(*t);
     t->click(kSaveZone, 0);
-    ASSERT_TRUE(Tmux::wait_until([&] { return slurp(dir_ / "traxelon.txt") != old_text_; }));
+    ASSERT_TRUE(Tmux::wait_until([&] { return read_bytes(dir_ / "traxelon.txt") != old_text_; }));
     const int editor = traced(t->pid());
     ASSERT_GT(editor, 0);
     // A mixed pair on disk: the new picture, the old anchors, and the journal that says so.
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat"), old_data_);
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
     EXPECT_TRUE(fs::exists(dir_ / ".traxelon.journal"));
     kill(editor, SIGKILL);
     ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::ended(editor); }, std::chrono::seconds(10)));
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat"), old_data_);
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
   }
   auto t = start({});
   ASSERT_TRUE(t->ready());
@@ -131,10 +121,10 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   EXPECT_TRUE(t->wait_until([&] { return drawing_shown(*t) == rows; }));
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~", "traxelon.txt",
                                                    "traxelon.txt~"}));
-  EXPECT_EQ(slurp(dir_ / "traxelon.txt~"), old_text_);
-  EXPECT_EQ(slurp(dir_ / "traxelon.dat~"), old_data_);
-  EXPECT_EQ(slurp(dir_ / "traxelon.txt"), text_file_of(rows));
-  EXPECT_NE(slurp(dir_ / "traxelon.dat"), old_data_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.txt~"), old_text_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.dat~"), old_data_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));
+  EXPECT_NE(read_bytes(dir_ / "traxelon.dat"), old_data_);
 }
 
 TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFile) {
@@ -154,8 +144,8 @@ TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFi
     EXPECT_EQ(t->exit_signal(), sig);
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~",
                                                      "traxelon.txt", "traxelon.txt~"}));
-    EXPECT_EQ(slurp(dir_ / "traxelon.txt"), text_file_of(rows));  // saved whole
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat")[2 * 410], 0);          // the resistor's anchor
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));  // saved whole
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.dat")[2 * 410], 0);          // the resistor's anchor
   }
 }
 
@@ -168,8 +158,8 @@ TEST_F(SaveCrashE2e, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {
   EXPECT_TRUE(t->wait_for_anywhere("Error writing to file"));
   EXPECT_TRUE(t->wait_for_anywhere("traxelon.txt: File too large"));
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.txt"}));
-  EXPECT_EQ(slurp(dir_ / "traxelon.txt"), old_text_);
-  EXPECT_EQ(slurp(dir_ / "traxelon.dat"), old_data_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), old_text_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "display/terminal_info.h"
+#include "files_util.h"
 #include "menu_bar.h"
 #include "tmux.h"
 
@@ -122,14 +123,8 @@ TEST_F(TerminalE2e, QuitRestoresTheTerminalExactly) {
   expect_given_back(*t);
   PaneScreen s = t->capture();
   EXPECT_EQ(s.row(0).substr(0, 10), "shell line");  // the shell's own screen is back
-  auto read = [&](const char* name) {
-    std::ifstream in(dir_ + "/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  EXPECT_FALSE(read("before").empty());
-  EXPECT_EQ(read("before"), read("after"));
+  EXPECT_FALSE(read_bytes(dir_ + "/before").empty());
+  EXPECT_EQ(read_bytes(dir_ + "/before"), read_bytes(dir_ + "/after"));
 }
 
 TEST_F(TerminalE2e, QuitEndsWithStatusOne) {
@@ -180,13 +175,6 @@ TmuxOptions recorded(int height = 25) {
           .height = height};
 }
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The state of a process: 'R', 'S', 'T', 'Z', ..., or 0 when it is gone.
 char process_state(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -215,9 +203,9 @@ TEST_F(TerminalE2e, EveryEndingSignalGivesTheTerminalBackExactly) {
     ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
     kill(editor, sig);
     ASSERT_TRUE(t->wait_for_anywhere("ended " + std::to_string(128 + sig)));
-    ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
+    ASSERT_TRUE(t->wait_until([&] { return !read_bytes(dir_ + "/after").empty(); }));
     expect_given_back(*t);
-    EXPECT_EQ(file_text(dir_ + "/before"), file_text(dir_ + "/after"));
+    EXPECT_EQ(read_bytes(dir_ + "/before"), read_bytes(dir_ + "/after"));
   }
 }
 
@@ -231,9 +219,9 @@ TEST_F(TerminalE2e, SigpipeFromOutsideIsIgnored) {
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
   t->click(kQuitZone, 0);
   ASSERT_TRUE(t->wait_for_anywhere("ended 1"));
-  ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
+  ASSERT_TRUE(t->wait_until([&] { return !read_bytes(dir_ + "/after").empty(); }));
   expect_given_back(*t);
-  EXPECT_EQ(file_text(dir_ + "/before"), file_text(dir_ + "/after"));
+  EXPECT_EQ(read_bytes(dir_ + "/before"), read_bytes(dir_ + "/after"));
 }
 
 TEST_F(TerminalE2e, SigtermWhileTheTerminalStopsReadingEndsWithinTwoSeconds) {
@@ -318,9 +306,9 @@ TEST_F(TerminalE2e, An80By24TerminalIsAskedToGrowAndCtrlCEndsTheEditor) {
   t->click(10, 5);
   t->send("\x03");
   ASSERT_TRUE(t->wait_for_anywhere("ended 130"));
-  ASSERT_TRUE(t->wait_until([&] { return !file_text(dir_ + "/after").empty(); }));
+  ASSERT_TRUE(t->wait_until([&] { return !read_bytes(dir_ + "/after").empty(); }));
   expect_given_back(*t);
-  EXPECT_EQ(file_text(dir_ + "/before"), file_text(dir_ + "/after"));
+  EXPECT_EQ(read_bytes(dir_ + "/before"), read_bytes(dir_ + "/after"));
   EXPECT_FALSE(t->capture().contains("abc"));
 }
 
@@ -425,14 +413,7 @@ TEST_F(TerminalE2e, WithoutUtf8TheGlyphsAreAsciiStandIns) {
 
 TEST_F(TerminalE2e, LoadedBytesShowAsGlyphsNeverAsTerminalControls) {
   // Row 1 of the file holds ESC [ 2 J, which a terminal would take as "clear the screen".
-  {
-    std::ofstream text(dir_ + "/traxelon.txt", std::ios::binary);
-    for (int row = 1; row <= 24; ++row) {
-      std::string line(75, ' ');
-      if (row == 1) line.replace(0, 4, "\x1b[2J");
-      text << line << "\r\n";
-    }
-  }
+  write_bytes(dir_ + "/traxelon.txt", text_file({{1, "\x1b[2J"}}));
   auto t = start();
   ASSERT_TRUE(t->ready());
   t->click(kLoadZone, 0);
