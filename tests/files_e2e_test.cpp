@@ -18,6 +18,7 @@ using testing::kLoadZone;
 using testing::kResistor;
 using testing::kSaveZone;
 using testing::PaneScreen;
+using testing::place_resistor;
 using testing::read_bytes;
 using testing::ScratchDir;
 using testing::text_file;
@@ -41,10 +42,7 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   {
     auto t = start();
     ASSERT_TRUE(t->ready());
-    t->click(3, 0);
-    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(72, 0, 5) == "Place"; }));
-    t->click(10, 5);
-    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(11, 5, 13) == kResistor; }));
+    ASSERT_TRUE(place_resistor(*t, 10, 5));
     t->drag(24, 5, 30, 5);
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
     t->click(kSaveZone, 0);

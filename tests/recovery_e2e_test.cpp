@@ -22,31 +22,22 @@ namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::drawing_shown;
 using testing::kLoadZone;
 using testing::kQuitZone;
 using testing::kResistor;
 using testing::kSaveZone;
 using testing::PaneScreen;
+using testing::place_resistor;
 using testing::read_bytes;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
 
-// Rows 1..24 as the pane shows them.
-std::vector<std::string> drawing_shown(const Tmux& t) {
-  const PaneScreen s = t.capture();
-  std::vector<std::string> rows;
-  for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
-  return rows;
-}
-
 // A resistor at (10, 5) and the label "R1" above it.
 void draw(const Tmux& t) {
   ASSERT_TRUE(t.ready());
-  t.click(3, 0);
-  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; }));
-  t.click(10, 5);
-  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
+  ASSERT_TRUE(place_resistor(t, 10, 5));
   t.click(10, 4);
   t.send("R1");
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(10, 4, 2) == "R1"; }));

@@ -21,9 +21,10 @@ namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::drawing_shown;
 using testing::kLoadZone;
-using testing::kResistor;
 using testing::kSaveZone;
+using testing::place_resistor;
 using testing::read_bytes;
 using testing::ScratchDir;
 using testing::text_file_of;
@@ -34,22 +35,6 @@ std::set<std::string> names_in(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
   return names;
-}
-
-std::vector<std::string> drawing_shown(const Tmux& t) {
-  std::vector<std::string> rows;
-  const auto s = t.capture();
-  for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
-  return rows;
-}
-
-// The editor that strace runs: its only child.
-int traced(int strace_pid) {
-  const std::string self = std::to_string(strace_pid);
-  std::ifstream children("/proc/" + self + "/task/" + self + "/children");
-  int pid = -1;
-  children >> pid;
-  return pid;
 }
 
 bool strace_works() {
@@ -85,10 +70,7 @@ class SaveCrashE2e : public ::testing::Test {
   // Draws a resistor at (10, 5) over a fresh page and returns the rows shown.
   static std::vector<std::string> draw(const Tmux& t) {
     EXPECT_TRUE(t.ready());
-    t.click(3, 0);
-    EXPECT_TRUE(t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; }));
-    t.click(10, 5);
-    EXPECT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
+    EXPECT_TRUE(place_resistor(t, 10, 5));
     return drawing_shown(t);
   }
 
@@ -106,7 +88,7 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
     rows = draw(*t);
     t->click(kSaveZone, 0);
     ASSERT_TRUE(Tmux::wait_until([&] { return read_bytes(dir_ / "traxelon.txt") != old_text_; }));
-    const int editor = traced(t->pid());
+    const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);
     // A mixed pair on disk: the new picture, the old anchors, and the journal that says so.
     EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
@@ -135,7 +117,7 @@ TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFi
     // Held at the first flush of a new file: the signal arrives while the Save is writing.
     auto t = start({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1000000:when=1"});
     const std::vector<std::string> rows = draw(*t);
-    const int editor = traced(t->pid());
+    const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);
     t->click(kSaveZone, 0);
     ASSERT_TRUE(Tmux::wait_until([&] { return names_in(dir_).begin()->front() == '.'; }));

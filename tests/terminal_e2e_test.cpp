@@ -1,6 +1,5 @@
 // The editor in a real terminal (tmux): what it shows, how it reads the mouse and the keys, and
 // that every way out gives the terminal back.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "display/terminal_info.h"
@@ -20,25 +18,6 @@
 
 namespace traxelon::testing {
 namespace {
-
-// The program's process id among the children of `parent`.
-int child_of(int parent) {
-  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
-  if (!proc) return -1;
-  while (dirent* entry = readdir(proc.get())) {
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    size_t close = line.rfind(')');
-    if (close == std::string::npos || line.find("(traxelon)") == std::string::npos) continue;
-    std::istringstream rest(line.substr(close + 2));
-    std::string state;
-    int ppid = 0;
-    rest >> state >> ppid;
-    if (ppid == parent) return std::atoi(entry->d_name);
-  }
-  return -1;
-}
 
 class TerminalE2e : public ::testing::Test {
  protected:
@@ -157,7 +136,7 @@ TEST_F(TerminalE2e, BreakKeyAndSignalsEndTheEditorAndGiveTheTerminalBack) {
       t->send("\x03");
     } else {
       int editor = -1;
-      ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+      ASSERT_TRUE(Tmux::wait_until([&] { return (editor = Tmux::child_of(t->pid())) > 0; }));
       kill(editor, c.signal);
     }
     ASSERT_TRUE(t->wait_for_anywhere(c.ended));
@@ -173,15 +152,6 @@ TmuxOptions recorded(int height = 25) {
                       "exec sleep 60",
                       TRAXELON_BINARY},
           .height = height};
-}
-
-// The state of a process: 'R', 'S', 'T', 'Z', ..., or 0 when it is gone.
-char process_state(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return 0;
-  size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
 }
 
 TEST_F(TerminalE2e, AClickAndKeysInOneReadTypeAtTheClickedCell) {
@@ -200,7 +170,7 @@ TEST_F(TerminalE2e, EveryEndingSignalGivesTheTerminalBackExactly) {
     auto t = start(recorded());
     ASSERT_TRUE(t->ready());
     int editor = -1;
-    ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+    ASSERT_TRUE(Tmux::wait_until([&] { return (editor = Tmux::child_of(t->pid())) > 0; }));
     kill(editor, sig);
     ASSERT_TRUE(t->wait_for_anywhere("ended " + std::to_string(128 + sig)));
     ASSERT_TRUE(t->wait_until([&] { return !read_bytes(dir_ + "/after").empty(); }));
@@ -213,7 +183,7 @@ TEST_F(TerminalE2e, SigpipeFromOutsideIsIgnored) {
   auto t = start(recorded());
   ASSERT_TRUE(t->ready());
   int editor = -1;
-  ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+  ASSERT_TRUE(Tmux::wait_until([&] { return (editor = Tmux::child_of(t->pid())) > 0; }));
   kill(editor, SIGPIPE);
   t->click(10, 5);  // still running, and answering
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
@@ -259,7 +229,7 @@ TEST_F(TerminalE2e, SigtermWhileTheTerminalStopsReadingEndsWithinTwoSeconds) {
   kill(editor, SIGTERM);
   EXPECT_TRUE(Tmux::wait_until(
       [&] {
-        char st = process_state(editor);
+        char st = Tmux::process_state(editor);
         return st == 0 || st == 'Z';
       },
       std::chrono::milliseconds(2000)));
@@ -286,7 +256,7 @@ TEST_F(TerminalE2e, HugeSizesAreSurvivedInLittleMemory) {
     ASSERT_TRUE(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' size"}).out.size() > 0);
     // Still alive and answering: a click moves the cursor.
     t->click(10 + 1, 5);
-    ASSERT_TRUE(Tmux::wait_until([&] { return process_state(editor) == 'S'; }));
+    ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::process_state(editor) == 'S'; }));
     EXPECT_EQ(t->dead(), false);
     EXPECT_LT(resident_kib(), 200 * 1024);
   }
@@ -333,14 +303,7 @@ TEST_F(TerminalE2e, HangUpEndsTheEditor) {
   ASSERT_GT(pid, 0);
   // Closing the pane takes the terminal away: the editor must end, not spin or hang.
   t->tmux({"kill-pane", "-t", "main"});
-  auto ended = [pid] {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    size_t close = line.rfind(')');
-    return close == std::string::npos || line.substr(close + 2, 1) == "Z";
-  };
-  EXPECT_TRUE(Tmux::wait_until(ended));
+  EXPECT_TRUE(Tmux::wait_until([pid] { return Tmux::ended(pid); }));
 }
 
 TEST_F(TerminalE2e, TerminalsWithoutAMouseGetTheMessage) {
@@ -431,7 +394,7 @@ TEST_F(TerminalE2e, SuspendFromOutsideGivesTheTerminalBackAndResumeRepaints) {
   t->send(std::string("'") + TRAXELON_BINARY + "'\r");
   ASSERT_TRUE(t->ready());
   int editor = -1;
-  ASSERT_TRUE(Tmux::wait_until([&] { return (editor = child_of(t->pid())) > 0; }));
+  ASSERT_TRUE(Tmux::wait_until([&] { return (editor = Tmux::child_of(t->pid())) > 0; }));
   t->click(10, 5);
   ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{10, 5}; }));
 
