@@ -239,16 +239,34 @@ TEST_F(TerminalE2e, HugeSizesAreSurvivedInLittleMemory) {
       if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return -1L;
   };
-  for (const char* size : {"rows 65535 cols 65535", "rows 5000 cols 5000", "rows 1 cols 65535"}) {
-    SCOPED_TRACE(size);
+  const struct {
+    const char* size;
+    int click_col;  // a cell of its own, so that the cursor there shows this round's click
+    bool small;     // too few rows: the notice shows and input is dropped
+  } rounds[] = {
+      {"rows 65535 cols 65535", 11, false},
+      {"rows 5000 cols 5000", 12, false},
+      {"rows 1 cols 65535", 13, true},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.size);
     // The size changes under the editor, which gets SIGWINCH.
-    ASSERT_EQ(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' " + size}).status, 0);
+    ASSERT_EQ(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' " + round.size}).status,
+              0);
     ASSERT_TRUE(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' size"}).out.size() > 0);
-    // Still alive and answering: a click moves the cursor.
-    t->click(10 + 1, 5);
+    // Still alive and answering, at the new size: the click moves the cursor, or (one row) the
+    // notice replaces the page.
+    t->click(round.click_col, 5);
+    if (round.small) {
+      ASSERT_TRUE(t->wait_for_text(0, "traxelon needs a terminal of at least 80 x 25"));
+    } else {
+      ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::pair{round.click_col, 5}; }));
+    }
     ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::process_state(editor) == 'S'; }));
     EXPECT_EQ(t->dead(), false);
-    EXPECT_LT(resident_kib(), 200 * 1024);
+    // A guard against memory taken by the terminal's size (65535 x 65535 cells would be
+    // gigabytes), not a memory target: the bound leaves room for the sanitizers and more.
+    EXPECT_LT(resident_kib(), 1024 * 1024);
   }
   ASSERT_EQ(Tmux::run({"sh", "-c", std::string("stty -F '") + tty + "' rows 25 cols 80"}).status,
             0);
