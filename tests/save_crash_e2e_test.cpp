@@ -82,19 +82,23 @@ class SaveCrashE2e : public ::testing::Test {
 TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   std::vector<std::string> rows;
   {
-    // The first rename puts the new picture in place; strace holds the editor right after it,
-    // for 2 s, and the SIGKILL sent meanwhile ends it there as it goes on.
-    auto t = start({"-e", "trace=rename", "-e", "inject=rename:delay_exit=2000000:when=1"});
+    // The first rename puts the new picture in place; strace stops the editor with SIGSTOP as
+    // that rename returns, so it stays between the two renames until the SIGKILL ends it.
+    auto t = start({"-e", "trace=rename", "-e", "inject=rename:signal=SIGSTOP:when=1"});
     rows = draw(*t);
-    t->click(kSaveZone, 0);
-    ASSERT_TRUE(Tmux::wait_until([&] { return read_bytes(dir_ / "traxelon.txt") != old_text_; }));
     const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);
+    t->click(kSaveZone, 0);
+    ASSERT_TRUE(Tmux::wait_until([&] {
+      const char state = Tmux::process_state(editor);
+      return state == 't' || state == 'T';
+    }));
     // A mixed pair on disk: the new picture, the old anchors, and the journal that says so.
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));
     EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
     EXPECT_TRUE(fs::exists(dir_ / ".traxelon.journal"));
     kill(editor, SIGKILL);
-    ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::ended(editor); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::ended(editor); }));
     EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
   }
   auto t = start({});
@@ -114,14 +118,11 @@ TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFi
     SCOPED_TRACE(strsignal(sig));
     fs::remove(dir_ / "traxelon.txt~");
     fs::remove(dir_ / "traxelon.dat~");
-    // Held at the first flush of a new file: the signal arrives while the Save is writing.
-    auto t = start({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1000000:when=1"});
+    // strace sends the signal as the first flush of a new file returns: inside the Save.
+    auto t = start(
+        {"-e", "trace=fsync", "-e", "inject=fsync:signal=" + std::to_string(sig) + ":when=1"});
     const std::vector<std::string> rows = draw(*t);
-    const int editor = Tmux::child_of(t->pid());
-    ASSERT_GT(editor, 0);
     t->click(kSaveZone, 0);
-    ASSERT_TRUE(Tmux::wait_until([&] { return names_in(dir_).begin()->front() == '.'; }));
-    kill(editor, sig);
     t->wait_exit();
     EXPECT_EQ(t->exit_signal(), sig);
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~",
