@@ -61,7 +61,7 @@ fuzz:
 
 # Benchmarks, on demand: every bench/*.sh in turn; vim and nano are measured beside the editor.
 bench: build
-	@$(MAKE) --no-print-directory deps PACKAGES="vim nano strace"
+	@$(MAKE) --no-print-directory deps PACKAGES="vim nano strace python3"
 	@for b in bench/*.sh; do echo "== $$b"; bash $$b || exit 1; done
 
 # Installation: PREFIX and DESTDIR as usual.
