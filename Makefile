@@ -27,7 +27,7 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_GEN)
 	cmake --build $(BUILD) -j $(JOBS) --target traxelon
 
-# The editor ends with status 1 however it is left: that is a normal end, not a failure.
+# The editor ends with status 1 whenever it ends itself: that is a normal end, not a failure.
 run: build
 	@./$(BUILD)/traxelon || [ $$? -eq 1 ]
 
