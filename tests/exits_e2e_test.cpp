@@ -86,6 +86,10 @@ TEST_P(Exits, TheTerminalComesBackAndOnlyExpectedFilesAreWritten) {
   }
 }
 
+void PrintTo(const Ending& c, std::ostream* os) {
+  *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryEnding, Exits, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
