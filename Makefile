@@ -27,7 +27,7 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_GEN)
 	cmake --build $(BUILD) -j $(JOBS) --target traxelon
 
-# The editor ends with status 1 however it is left: that is a normal end, not a failure.
+# The editor ends with status 1 whenever it ends itself: that is a normal end, not a failure.
 run: build
 	@./$(BUILD)/traxelon || [ $$? -eq 1 ]
 
@@ -61,7 +61,7 @@ fuzz:
 
 # Benchmarks, on demand: every bench/*.sh in turn; vim and nano are measured beside the editor.
 bench: build
-	@$(MAKE) --no-print-directory deps PACKAGES="vim nano strace"
+	@$(MAKE) --no-print-directory deps PACKAGES="vim nano strace python3"
 	@for b in bench/*.sh; do echo "== $$b"; bash $$b || exit 1; done
 
 # Installation: PREFIX and DESTDIR as usual.

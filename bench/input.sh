@@ -5,25 +5,18 @@
 # Goals: paste under 1 s and at least 4 x faster than nano; storm under 0.2 s; at most 2
 # system calls per report and per pasted key; latency median not above vim's.
 # Usage: bench/input.sh [BINARY]   (default $BUILD/traxelon, BUILD being make's, else build)
-# Settings: LATENCY_KEYS=400, MOTION_RATE=1000, MOTION_SECONDS=2. vim, nano and strace are
-# installed with apt-get (Debian packages vim, nano, strace) when missing.
+# Settings: LATENCY_KEYS=400, MOTION_RATE=1000, MOTION_SECONDS=2. It needs python3 and strace,
+# and vim and nano for the comparisons: `make bench` installs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 binary=$(readlink -f "${1:-${BUILD:-build}/traxelon}")
 [ -x "$binary" ] || { echo "input bench: no program at $binary" >&2; exit 1; }
 command -v python3 >/dev/null || { echo "input bench: python3 is not installed" >&2; exit 1; }
 
-missing=""
-for tool in vim:vim nano:nano strace:strace; do
-  command -v "${tool%%:*}" >/dev/null || missing="$missing ${tool#*:}"
+command -v strace >/dev/null || { echo "input bench: strace is not installed" >&2; exit 1; }
+for tool in vim nano; do
+  command -v "$tool" >/dev/null || echo "input bench: $tool is not installed; measured without it" >&2
 done
-if [ -n "$missing" ] && command -v apt-get >/dev/null; then
-  if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
-  echo "input bench: installing$missing" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get install -y -q $missing >/dev/null 2>&1 ||
-    { $sudo apt-get update -q >/dev/null 2>&1 && $sudo apt-get install -y -q $missing >/dev/null 2>&1; } || true
-fi
 programs=(traxelon)
 command -v vim >/dev/null && programs+=(vim)
 command -v nano >/dev/null && programs+=(nano)

@@ -12,7 +12,7 @@
 #    TERMINAL_MOTION_RATE reports a second); goal: idle < 10 ms in 10 s;
 #  - the time from start to the end of the first paint, beside nano started the same way
 #    (median of TERMINAL_START_RUNS runs each).
-# vim and nano are installed with apt-get (Debian packages vim, nano) when missing.
+# It needs tmux and python3, and vim and nano for the comparisons: `make bench` installs them.
 # Usage: bench/terminal.sh [BINARY]   (default $BUILD/traxelon, BUILD being make's, else build)
 # Settings: TERMINAL_IDLE_SECONDS=10, TERMINAL_MOTION_SECONDS=10, TERMINAL_MOTION_RATE=100,
 #   TERMINAL_START_RUNS=9, TERMINAL_KEEP=DIR (keeps each operation's bytes, decoded, in DIR).
@@ -157,16 +157,10 @@ first_paint() {  # LABEL
 t start-server \; set-option -g exit-empty off \; set-option -g remain-on-exit on
 socket=$(t display-message -p '#{socket_path}' 2>/dev/null || true)
 
-# vim and nano, for the comparisons; installed on demand like the rest of the bench's needs.
-missing=""
-for tool in vim nano; do command -v "$tool" >/dev/null || missing="$missing $tool"; done
-if [ -n "$missing" ] && command -v apt-get >/dev/null; then
-  if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
-  echo "terminal bench: installing$missing (Debian packages) for the comparisons" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  install_them() { $sudo apt-get install -y -q $missing >/dev/null 2>&1; }
-  install_them || { $sudo apt-get update -q >/dev/null 2>&1 && install_them; } || true
-fi
+# vim and nano, for the comparisons (`make bench` installs them).
+for tool in vim nano; do
+  command -v "$tool" >/dev/null || echo "terminal bench: $tool is not installed; measured without it" >&2
+done
 nano=$(command -v nano || true)
 vim=$(command -v vim || true)
 

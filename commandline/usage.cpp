@@ -39,16 +39,19 @@ Commands (a directory named like one is given as ./export, ./check and so on):
            the analysis
     -o, --output=FILE    write FILE (replaced safely) instead of standard output
   check   report what in the wiring of the pair in DIRECTORY is likely not what
-          was meant, a line a finding: traxelon.txt:ROW:COLUMN: error: ...
+          was meant, a line a finding: traxelon.txt:ROW:COLUMN: error: ... or
+          traxelon.txt:ROW:COLUMN: warning: ...
     --werror             count the warnings as errors
 
 Options:
   -h, --help     show this help and exit
   -V, --version  show the version and exit
 
-Exit status: the editor ends with 1, whatever ends it (Quit, Save, a failed
-save, no mouse). The commands end with 0 on success, 1 on failure (check: when
-it found an error), 2 when the command line is wrong.
+Exit status: the editor ends with 1 whenever it ends itself (Quit, Save, a
+failed save, no mouse, no usable terminal); ended by Ctrl+C or a signal, it
+ends as that signal ends a program (a shell shows 130 for Ctrl+C). The commands
+end with 0 on success, 1 on failure (check: when it found an error), 2 when the
+command line is wrong.
 )";
 }
 

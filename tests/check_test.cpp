@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ class Check : public ::testing::TestWithParam<Case> {};
 TEST_P(Check, ReportsTheFindingsOfTheDrawing) {
   const Case& c = GetParam();
   EXPECT_EQ(report(page_of(c.drawing, c.placed)), c.report);
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Check, ::testing::ValuesIn(kCases),

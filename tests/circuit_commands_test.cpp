@@ -22,14 +22,8 @@ const std::string kHeader =
 
 // A pair with one resistor whose ends go to IN and OUT.
 void write_resistor(const fs::path& dir) {
-  std::string picture;
-  for (int row = 1; row <= 24; ++row) {
-    std::string line(75, ' ');
-    if (row == 2) line.replace(0, 6, "R1 10k");
-    if (row == 3) line.replace(0, 19, "IN+---\\/\\/\\---+OUT");
-    picture += line + "\r\n";
-  }
-  testing::write_bytes(dir / "traxelon.txt", picture);
+  testing::write_bytes(dir / "traxelon.txt",
+                       testing::text_file({{2, "R1 10k"}, {3, "IN+---\\/\\/\\---+OUT"}}));
   std::string anchors(4000, '\0');
   for (int pos = 0; pos < 2000; ++pos) anchors[2 * pos] = static_cast<char>(255);
   for (int i = 0; i < 16; ++i) anchors[2 * (3 * (i + 1))] = static_cast<char>(i);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -156,6 +157,10 @@ TEST_P(CircuitExample, CheckReportsExactlyTheBrokenCopysFlaws) {
   const auto strict = run_traxelon({"check", "--werror", path});
   EXPECT_EQ(strict.status, 1);
   EXPECT_EQ(strict.out, std::regex_replace(check.out, std::regex(": warning: "), ": error: "));
+}
+
+void PrintTo(const Example& c, std::ostream* os) {
+  *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, CircuitExample, ::testing::ValuesIn(kExamples),

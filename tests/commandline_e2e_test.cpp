@@ -6,31 +6,30 @@
 #include <string>
 
 #include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kLoadZone;
+using testing::kSaveZone;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-constexpr int kSave = 52, kLoad = 57;
 
 TEST(CommandLineE2e, TheEditorLoadsAndSavesInTheDirectoryItIsGiven) {
   TMUX_REQUIRED();
   testing::ScratchDir elsewhere, drawing;
   const fs::path dir = drawing.path();
-  std::string text;
-  for (int row = 1; row <= 24; ++row)
-    text += (row == 3 ? "  loaded here" + std::string(62, ' ') : std::string(75, ' ')) + "\r\n";
+  const std::string text = testing::text_file({{3, "  loaded here"}});
   testing::write_bytes(dir / "traxelon.txt", text);
 
   Tmux t(TmuxOptions{.command = {TRAXELON_BINARY, dir.string()}, .cwd = elsewhere.path()});
   ASSERT_TRUE(t.ready());
-  t.click(kLoad, 0);
+  t.click(kLoadZone, 0);
   ASSERT_TRUE(t.wait_for_text(3, "  loaded here"));
-  t.click(kSave, 0);
+  t.click(kSaveZone, 0);
   EXPECT_EQ(t.wait_exit(), 1);
   EXPECT_EQ(testing::read_bytes(dir / "traxelon.txt"), text);
   EXPECT_EQ(fs::file_size(dir / "traxelon.dat"), 4000u);

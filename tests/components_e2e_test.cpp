@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kResistor;
 using testing::PaneScreen;
 using testing::Tmux;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
 
 TEST(ComponentsE2e, ResistorTakenFromTheMenuBarIsPlacedOnTheClickedCell) {
   TMUX_REQUIRED();

@@ -13,6 +13,7 @@
 namespace traxelon {
 namespace {
 
+using testing::kCtrlU;
 using testing::Key;
 using testing::kLeft;
 using testing::kMiddle;
@@ -337,7 +338,7 @@ TEST(EchoScroll, TheNextRepaintShowsThePageAgain) {
     sc.scrolls(s);
     s.release();
     const size_t n = next_batch(s);
-    s.key(21).run();
+    s.key(kCtrlU).run();
     ASSERT_GT(s.frames().size(), n);
     EXPECT_NE(shown(s.frames()[n], 51, 0, 4), "Save");  // still scrolled before the key
     const Display want = repainted(s.page());

@@ -7,11 +7,9 @@
 #include <utility>
 
 #include "harness.h"
+#include "menu_bar.h"
 
 namespace traxelon::testing {
-
-// The Save zone of the menu bar.
-constexpr int kSaveZone = 52;
 
 class Drawer {
  public:

@@ -3,6 +3,7 @@
 // committed pairs).
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ struct Example {
   std::string name;       // as the expected files of the exports are named
   std::string directory;  // of its pair, under the source tree
 };
+
+inline void PrintTo(const Example& e, std::ostream* os) {
+  *os << e.name;
+}
 
 inline const std::vector<Example>& examples() {
   static const std::vector<Example> all = {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -97,6 +98,10 @@ TEST_P(ExamplePairs, AreWhatTheEditorSavesFromTheirScript) {
     }
     EXPECT_EQ(saved, testing::read_bytes(committed)) << committed;
   }
+}
+
+void PrintTo(const Script& c, std::ostream* os) {
+  *os << c.directory;
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, ExamplePairs,

@@ -9,12 +9,15 @@
 #include <set>
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kQuitZone;
+using testing::kSaveZone;
 using testing::Tmux;
 using testing::TmuxOptions;
 
@@ -31,11 +34,17 @@ struct Ending {
 void nothing(const fs::path&) {}
 
 const Ending kEndings[] = {
-    {"Quit", nothing, [](Tmux& t) { t.click(62, 0); }, 1, 0, {}, ""},
-    {"Save", nothing, [](Tmux& t) { t.click(52, 0); }, 1, 0, {"traxelon.dat", "traxelon.txt"}, ""},
+    {"Quit", nothing, [](Tmux& t) { t.click(kQuitZone, 0); }, 1, 0, {}, ""},
+    {"Save",
+     nothing,
+     [](Tmux& t) { t.click(kSaveZone, 0); },
+     1,
+     0,
+     {"traxelon.dat", "traxelon.txt"},
+     ""},
     {"SaveFailure",
      [](const fs::path& dir) { fs::create_directory(dir / "traxelon.dat"); },
-     [](Tmux& t) { t.click(52, 0); },
+     [](Tmux& t) { t.click(kSaveZone, 0); },
      1,
      0,
      {"traxelon.dat"},
@@ -75,6 +84,10 @@ TEST_P(Exits, TheTerminalComesBackAndOnlyExpectedFilesAreWritten) {
     for (const auto& entry : fs::directory_iterator(dir)) files.insert(entry.path().filename());
     EXPECT_EQ(files, e.files);
   }
+}
+
+void PrintTo(const Ending& c, std::ostream* os) {
+  *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEnding, Exits, ::testing::ValuesIn(kEndings),

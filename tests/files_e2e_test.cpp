@@ -4,28 +4,26 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
+#include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kLoadZone;
+using testing::kResistor;
+using testing::kSaveZone;
 using testing::PaneScreen;
+using testing::place_resistor;
+using testing::read_bytes;
 using testing::ScratchDir;
+using testing::text_file;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
-constexpr int kSave = 52, kLoad = 57;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FilesE2e : public ::testing::Test {
  protected:
@@ -44,27 +42,21 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   {
     auto t = start();
     ASSERT_TRUE(t->ready());
-    t->click(3, 0);
-    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(72, 0, 5) == "Place"; }));
-    t->click(10, 5);
-    ASSERT_TRUE(t->wait_until([&] { return t->capture().text(11, 5, 13) == kResistor; }));
+    ASSERT_TRUE(place_resistor(*t, 10, 5));
     t->drag(24, 5, 30, 5);
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     EXPECT_EQ(t->wait_exit(), 1);
   }
 
   // The picture: rows 1..24, columns 0..74, each line ended by CR LF.
-  std::string text;
-  for (int row = 1; row <= 24; ++row)
-    text += (row == 5 ? row5.substr(0, 75) : std::string(75, ' ')) + "\r\n";
-  std::string saved = slurp(dir_ + "/traxelon.txt");
+  std::string saved = read_bytes(dir_ + "/traxelon.txt");
   EXPECT_EQ(saved.size(), 1848u);
-  EXPECT_EQ(saved, text);
+  EXPECT_EQ(saved, text_file({{5, row5}}));
 
   // The reference points: the resistor's record 0 at position 410, no other anchor below the
   // menu bar, and the menu bar's own anchor of the resistor kept.
-  std::string data = slurp(dir_ + "/traxelon.dat");
+  std::string data = read_bytes(dir_ + "/traxelon.dat");
   ASSERT_EQ(data.size(), 4000u);
   auto entry = [&](int position) {
     return static_cast<unsigned char>(data[2 * position]) |
@@ -80,7 +72,7 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   auto t = start();
   ASSERT_TRUE(t->ready());
   ASSERT_EQ(t->capture().text(0, 5, 80), std::string(80, ' '));
-  t->click(kLoad, 0);
+  t->click(kLoadZone, 0);
   ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
   PaneScreen loaded = t->capture();
   for (int row = 1; row <= 24; ++row) {

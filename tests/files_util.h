@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace traxelon::testing {
 
@@ -17,6 +19,31 @@ inline std::string read_bytes(const std::filesystem::path& path) {
 
 inline void write_bytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// A line of the picture: `text` cut or padded with blanks to 75 characters.
+inline std::string picture_line(std::string text) {
+  text.resize(75, ' ');
+  return text;
+}
+
+// A text file as Save writes it: rows 1..24 of 75 characters (`rows` gives those not blank),
+// each with its line end.
+inline std::string text_file(const std::map<int, std::string>& rows,
+                             std::string_view line_end = "\r\n") {
+  std::string bytes;
+  for (int row = 1; row <= 24; ++row) {
+    auto it = rows.find(row);
+    bytes += picture_line(it == rows.end() ? "" : it->second);
+    bytes += line_end;
+  }
+  return bytes;
+}
+// The same for rows 1, 2, ... in turn, as a screen shows them.
+inline std::string text_file_of(const std::vector<std::string>& rows) {
+  std::map<int, std::string> numbered;
+  for (size_t i = 0; i < rows.size(); ++i) numbered[int(i) + 1] = rows[i];
+  return text_file(numbered);
 }
 
 // The source tree's copy of `relative` (examples/..., tests/golden/...).

@@ -37,6 +37,9 @@ inline ScriptedBackend::Item Bytes(std::string_view bytes) {
 }
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
+// Ctrl+letter key codes: shift the drawing left, right, up, down; undo, redo; save.
+constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
+constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
 
 class Session {
  public:

@@ -4,16 +4,16 @@
 
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kHelpZone;
+using testing::kMenuBarShown;
 using testing::PaneScreen;
 using testing::Tmux;
-
-constexpr const char* kMenuBar =
-    "   R→ R↓ C→ C↓ D→ D↓ T→ T↑ T↓ T← I→ I↓ L→ L↓ O→ O← Save Load Quit Help  Pick    ";
 
 TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
   TMUX_REQUIRED();
@@ -25,7 +25,7 @@ TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
   t.send("abc");
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(5, 3, 3) == "abc"; }));
 
-  t.click(67, 0);
+  t.click(kHelpZone, 0);
   // Each title on the third row of the screen, at its indent, with the menu bar gone.
   const struct {
     int col;
@@ -45,7 +45,7 @@ TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
   ASSERT_TRUE(t.wait_for_text(0, "Save Load Quit Help"));
   ASSERT_TRUE(t.wait_until([&] {
     PaneScreen s = t.capture();
-    return s.row(0) == kMenuBar && s.text(0, 3, 80) == "     abc" + std::string(72, ' ');
+    return s.row(0) == kMenuBarShown && s.text(0, 3, 80) == "     abc" + std::string(72, ' ');
   }));
   PaneScreen back = t.capture();
   for (int row = 1; row <= 24; ++row) {

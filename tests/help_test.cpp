@@ -10,13 +10,15 @@
 #include "display/screen.h"
 #include "harness.h"
 #include "help/pages.h"
+#include "menu_bar.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kCtrlR;
+using testing::kHelpZone;
+using testing::kResistor;
 using testing::Session;
-
-constexpr int kHelpColumn = 66;  // a cell of the Help zone on the menu bar
 
 // A line at a fixed place: console row (1-based), leading blanks, text.
 struct Line {
@@ -145,7 +147,7 @@ void expect_drawing(const Session& s) {
 
 TEST(HelpPages, EachPageIsLaidOutRowByRowInBrightWhiteOnBlue) {
   Session s;
-  s.click(kHelpColumn, 0).keys("   ").run();
+  s.click(kHelpZone, 0).keys("   ").run();
   std::vector<Display> screens = shown(s);
   ASSERT_EQ(screens.size(), 5u);  // the start, three pages, the drawing again
   for (int i = 0; i < 3; ++i) {
@@ -172,22 +174,22 @@ TEST(HelpPages, AnyThreeKeysReturnToTheDrawingWithThePageUnchanged) {
   Session before;
   draw(before).run();
   Session after;
-  draw(after).click(kHelpColumn, 0).key(' ').key(18).key(13).run();  // Ctrl+R and Enter too
+  draw(after).click(kHelpZone, 0).key(' ').key(kCtrlR).key(13).run();  // Ctrl+R and Enter too
 
   EXPECT_EQ(pages_shown(after), (std::vector<int>{1, 2, 3}));
   expect_same_page(after.page(), before.page());
   expect_drawing(after);
-  EXPECT_EQ(after.page().x, kHelpColumn);  // the text position stays on the Help click
+  EXPECT_EQ(after.page().x, kHelpZone);  // the text position stays on the Help click
   EXPECT_EQ(after.page().y, 0);
-  EXPECT_EQ(after.page().position, kHelpColumn);
-  EXPECT_EQ(after.cursor(), std::make_pair(kHelpColumn + 1, 1));
+  EXPECT_EQ(after.page().position, kHelpZone);
+  EXPECT_EQ(after.cursor(), std::make_pair(kHelpZone + 1, 1));
 }
 
 TEST(HelpPages, AHeldComponentIsStillHeldAfterwards) {
   Session s;
   s.click(3, 0).click(10, 5);  // a horizontal resistor at (10, 5)
   s.click(6, 0);               // a vertical resistor taken up
-  s.click(kHelpColumn, 0).keys("xyz").click(30, 8).run();
+  s.click(kHelpZone, 0).keys("xyz").click(30, 8).run();
 
   std::vector<Display> screens = shown(s);
   size_t last_page = 0;
@@ -198,7 +200,7 @@ TEST(HelpPages, AHeldComponentIsStillHeldAfterwards) {
   const Display& back = screens[last_page + 1];
   EXPECT_EQ(text_of(back, 1).substr(72, 4), "Pick");  // held, and the repaint shows Pick
   EXPECT_EQ(back.at(72, 0) >> 8, 0x60);
-  EXPECT_EQ(text_of(back, 6).substr(11, 13), "+---\\/\\/\\---+");
+  EXPECT_EQ(text_of(back, 6).substr(11, 13), kResistor);
 
   // The click after the help places the vertical resistor that was held.
   EXPECT_EQ(s.page().pick, 0);
@@ -226,13 +228,13 @@ TEST(HelpPages, AnExtendedKeyTurnsTwoPages) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.what);
     Session s;
-    s.click(kHelpColumn, 0);
+    s.click(kHelpZone, 0);
     for (const auto& batch : t.keys) s.at_once(batch);
     s.run();
     EXPECT_EQ(pages_shown(s), t.pages);
     EXPECT_EQ(page_number(shown(s).back()), 0);  // back at the drawing
     EXPECT_EQ(s.page().c, t.c);
-    EXPECT_EQ(s.page().x, kHelpColumn);  // no scan code reached the cursor keys
+    EXPECT_EQ(s.page().x, kHelpZone);  // no scan code reached the cursor keys
     EXPECT_EQ(s.page().y, 0);
   }
 }
@@ -240,22 +242,22 @@ TEST(HelpPages, AnExtendedKeyTurnsTwoPages) {
 TEST(HelpPages, ASecondCodeOf18LeftAfterTheLastPageShiftsThePageRight) {
   Session s;
   s.click(3, 0).click(10, 5);  // a horizontal resistor at (10, 5)
-  s.click(kHelpColumn, 0).keys("ab").ext(18).run();
+  s.click(kHelpZone, 0).keys("ab").ext(18).run();
   EXPECT_EQ(pages_shown(s), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(s.page().c, 18);
   EXPECT_EQ(s.page().occupied[cell_position(11, 5)], 0);
   EXPECT_EQ(s.page().occupied[cell_position(10, 5)], kNoAnchor);
-  EXPECT_EQ(s.map_row(5).substr(12, 13), "+---\\/\\/\\---+");
-  EXPECT_EQ(s.row(5).substr(12, 13), "+---\\/\\/\\---+");
+  EXPECT_EQ(s.map_row(5).substr(12, 13), kResistor);
+  EXPECT_EQ(s.row(5).substr(12, 13), kResistor);
 }
 
 TEST(HelpPages, AClickDuringThePagesIsNotRememberedButThePointerMoves) {
   Session s;
-  s.click(kHelpColumn, 0).click(3, 0).keys("   ").run();  // a click on the R of the menu bar
+  s.click(kHelpZone, 0).click(3, 0).keys("   ").run();  // a click on the R of the menu bar
   EXPECT_EQ(pages_shown(s), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(s.page().pick, 0);  // nothing taken up
-  EXPECT_EQ(s.page().position, kHelpColumn);
-  EXPECT_EQ(s.page().x, kHelpColumn);
+  EXPECT_EQ(s.page().position, kHelpZone);
+  EXPECT_EQ(s.page().x, kHelpZone);
   EXPECT_EQ(s.page().xmouse, 3);
   EXPECT_EQ(s.page().ymouse, 0);
 }

@@ -109,6 +109,10 @@ TEST_P(Decode, PutsTheCharactersInTheirCells) {
   EXPECT_EQ(result.warnings, c.warnings);
 }
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, Decode, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu_bar.h"
 
 namespace traxelon {
 namespace {
@@ -16,12 +17,11 @@ namespace {
 using testing::Break;
 using testing::Bytes;
 using testing::Key;
+using testing::kHelpZone;
 using testing::kLeft;
 using testing::kRight;
 using testing::Mouse;
 using testing::Session;
-
-constexpr int kHelpColumn = 66;
 
 struct Case {
   const char* what;
@@ -129,7 +129,7 @@ TEST(OneRead, OnlyCtrlCFromTheTerminalIsTheBreakKey) {
   for (int page = 1; page <= 3; ++page) {
     SCOPED_TRACE("Ctrl+Space on help page " + std::to_string(page));
     Session s;
-    s.click(kHelpColumn, 0);
+    s.click(kHelpZone, 0);
     for (int p = 1; p < page; ++p) s.key(' ');
     s.at_once({Key(0), Key(3)});
     s.keys("  ");  // whatever pages are left
@@ -140,16 +140,16 @@ TEST(OneRead, OnlyCtrlCFromTheTerminalIsTheBreakKey) {
   {
     SCOPED_TRACE("Ctrl+Space from the terminal, then the third page's key");
     Session s;
-    s.click(kHelpColumn, 0).key(' ').key(' ').bytes(std::string(1, '\0')).run();
+    s.click(kHelpZone, 0).key(' ').key(' ').bytes(std::string(1, '\0')).run();
     EXPECT_FALSE(s.ended());
   }
   {
     SCOPED_TRACE("Ctrl+C on a help page turns it; in the wait it ends the editor");
     Session s;
-    s.click(kHelpColumn, 0).ctrl_c().key(' ').key(' ').run();
+    s.click(kHelpZone, 0).ctrl_c().key(' ').key(' ').run();
     EXPECT_FALSE(s.ended());
     s = Session();
-    s.click(kHelpColumn, 0).ctrl_c().key(' ').key(' ').bytes("\x03").run();
+    s.click(kHelpZone, 0).ctrl_c().key(' ').key(' ').bytes("\x03").run();
     EXPECT_EQ(s.status(), 128 + SIGINT);
     EXPECT_EQ(s.signal(), SIGINT);
   }
@@ -167,7 +167,7 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
       // A component is held; the click among the keys is not remembered and places nothing.
       {"a click between keys typed ahead",
        [](Session& s) {
-         s.click(3, 0).at_once({Mouse(kLeft, kHelpColumn, 0), Mouse(0, kHelpColumn, 0), Key(' '),
+         s.click(3, 0).at_once({Mouse(kLeft, kHelpZone, 0), Mouse(0, kHelpZone, 0), Key(' '),
                                 Mouse(kLeft, 20, 8), Mouse(0, 20, 8), Key(' '), Key(' ')});
        },
        [](const Session& s) {
@@ -179,7 +179,7 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
       // the help: with the right button, that step erases.
       {"a right-button press just after the last key",
        [](Session& s) {
-         s.click(kHelpColumn, 0)
+         s.click(kHelpZone, 0)
              .key(' ')
              .key(' ')
              .at_once({Key(' '), Mouse(kRight, 20, 8), Mouse(0, 20, 8)});
@@ -191,7 +191,7 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
          EXPECT_EQ(s.page().y, 8);
        }},
       {"a click after the last key gets its click as usual once the help is closed",
-       [](Session& s) { s.click(kHelpColumn, 0).keys("   ").click(20, 8).key('z'); },
+       [](Session& s) { s.click(kHelpZone, 0).keys("   ").click(20, 8).key('z'); },
        [](const Session& s) { EXPECT_EQ(s.page().map[20][8], 'z'); }},
   });
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ class NetTracer : public ::testing::TestWithParam<Case> {};
 TEST_P(NetTracer, FindsTheNetsOfTheDrawing) {
   const Case& c = GetParam();
   EXPECT_EQ(nets_of(page_of(c.drawing, c.placed)), c.nets);
+}
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NetTracer, ::testing::ValuesIn(kCases),

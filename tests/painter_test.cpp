@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/terminal_info.h"
+#include "menu_bar.h"
 
 namespace traxelon {
 namespace {
@@ -250,11 +251,8 @@ struct Fixture {
 Display start_screen() {
   Display d;
   d.cells.fill(kPage | ' ');
-  const std::string_view bar =
-      "   R\x1a R\x19 C\x1a C\x19 D\x1a D\x19 T\x1a T\x18 T\x19 T\x1b I\x1a I\x19 L\x1a L\x19 "
-      "O\x1a O\x1b Save Load Quit Help  Pick    ";
   for (int col = 0; col < kColumns; ++col)
-    d.at(col, 0) = static_cast<uint16_t>(kMenu | static_cast<uint8_t>(bar[col]));
+    d.at(col, 0) = static_cast<uint16_t>(kMenu | static_cast<uint8_t>(testing::kMenuBarCodes[col]));
   d.cursor_col = 41;
   d.cursor_row = 13;
   return d;

@@ -8,14 +8,15 @@
 
 #include "display/scripted.h"
 #include "harness.h"
+#include "menu_bar.h"
 #include "page/component.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kResistor;
 using testing::Session;
 
-const std::string kResistor = "+---\\/\\/\\---+";
 const std::string kBlankRow(kMapColumns, ' ');
 
 // A picture row of blanks with `text` from `column` on.

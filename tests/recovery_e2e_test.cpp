@@ -14,35 +14,30 @@
 #include <string>
 #include <vector>
 
+#include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::drawing_shown;
+using testing::kLoadZone;
+using testing::kQuitZone;
+using testing::kResistor;
+using testing::kSaveZone;
 using testing::PaneScreen;
+using testing::place_resistor;
+using testing::read_bytes;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
 
-constexpr const char* kResistor = "+---\\/\\/\\---+";
-constexpr int kSave = 52, kLoad = 57, kQuit = 62;
-
-// Rows 1..24 as the pane shows them.
-std::vector<std::string> drawing_shown(const Tmux& t) {
-  const PaneScreen s = t.capture();
-  std::vector<std::string> rows;
-  for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
-  return rows;
-}
-
 // A resistor at (10, 5) and the label "R1" above it.
 void draw(const Tmux& t) {
   ASSERT_TRUE(t.ready());
-  t.click(3, 0);
-  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; }));
-  t.click(10, 5);
-  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
+  ASSERT_TRUE(place_resistor(t, 10, 5));
   t.click(10, 4);
   t.send("R1");
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(10, 4, 2) == "R1"; }));
@@ -79,9 +74,9 @@ class RecoveryE2e : public ::testing::Test {
   static void expect_loads_to(const fs::path& dir, const std::vector<std::string>& rows) {
     auto t = start(dir);
     ASSERT_TRUE(t->ready());
-    t->click(kLoad, 0);
+    t->click(kLoadZone, 0);
     EXPECT_TRUE(t->wait_until([&] { return drawing_shown(*t) == rows; }));
-    t->click(kQuit, 0);
+    t->click(kQuitZone, 0);
     EXPECT_EQ(t->wait_exit(), 1);
   }
 
@@ -106,7 +101,7 @@ const Ending kEndings[] = {
      },
      false},
     {"FailedSave", [](const fs::path& dir) { fs::create_directory(dir / "traxelon.txt"); },
-     [](Tmux& t) { t.click(kSave, 0); }, true},
+     [](Tmux& t) { t.click(kSaveZone, 0); }, true},
 };
 
 void PrintTo(const Ending& e, std::ostream* os) {
@@ -142,7 +137,7 @@ TEST_F(RecoveryE2e, AFailedSaveSaysWhyThenWhereTheDrawingIsKeptAndCountsUp) {
   fs::create_directory(dir_ / "traxelon-recovered-1");  // an earlier recovery stays as it is
   auto t = start(dir_);
   draw(*t);
-  t->click(kSave, 0);
+  t->click(kSaveZone, 0);
   EXPECT_EQ(t->wait_exit(), 1);
   const fs::path kept = dir_ / "traxelon-recovered-2";
   ASSERT_TRUE(t->wait_for_anywhere(kept_line(kept)));
@@ -167,7 +162,7 @@ TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
       {"Quit after drawing",
        [](Tmux& t) {
          draw(t);
-         t.click(kQuit, 0);
+         t.click(kQuitZone, 0);
        }},
       {"the break key on the start page",
        [](Tmux& t) {
@@ -177,7 +172,7 @@ TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
       {"SIGTERM right after a Load",
        [](Tmux& t) {
          ASSERT_TRUE(t.ready());
-         t.click(kLoad, 0);
+         t.click(kLoadZone, 0);
          ASSERT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
          t.signal(SIGTERM);
        }},
@@ -186,7 +181,7 @@ TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
     // The pair the Load case reads.
     auto t = start(dir_);
     draw(*t);
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     ASSERT_EQ(t->wait_exit(), 1);
   }
   for (const auto& c : cases) {
@@ -222,7 +217,7 @@ TEST_F(RecoveryE2e, WhereNothingCanBeWrittenTheDrawingIsKeptUnderTmpdir) {
     auto t = start(locked, {.command = without_root(), .env = {"TMPDIR=" + tmp.string()}});
     draw(*t);
     rows = drawing_shown(*t);
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     EXPECT_EQ(t->wait_exit(), 1);
     const fs::path kept = tmp / "traxelon-recovered-1";
     ASSERT_TRUE(t->wait_for_anywhere(kept_line(kept))) << t->scrollback();
@@ -231,8 +226,7 @@ TEST_F(RecoveryE2e, WhereNothingCanBeWrittenTheDrawingIsKeptUnderTmpdir) {
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0700));  // $TMPDIR is shared
   }
   EXPECT_TRUE(recoveries(locked).empty());
-  std::ifstream old(locked / "traxelon.txt");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+  EXPECT_EQ(read_bytes(locked / "traxelon.txt"), "old");
   expect_loads_to(tmp / "traxelon-recovered-1", rows);
 }
 

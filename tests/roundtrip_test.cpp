@@ -8,6 +8,7 @@
 #include "examples.h"
 #include "files_util.h"
 #include "harness.h"
+#include "menu_bar.h"
 #include "program.h"
 #include "scratch_dir.h"
 #include "wiring/components.h"
@@ -17,9 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Example;
+using testing::kLoadZone;
 using testing::Session;
-
-constexpr int kLoad = 57;
 
 class RoundTrip : public ::testing::TestWithParam<Example> {};
 
@@ -54,13 +54,13 @@ TEST_P(RoundTrip, ImportedSymbolsAreTakenUpAndMoved) {
   scratch.enter();
 
   Session loaded;
-  loaded.click(kLoad, 0).run();
+  loaded.click(kLoadZone, 0).run();
   int moved = 0;
   for (const wiring::Placement& p : wiring::components_of(loaded.page())) {
     SCOPED_TRACE("record " + std::to_string(p.record) + " at " + std::to_string(p.col) + ", " +
                  std::to_string(p.row));
     Session held;
-    held.click(kLoad, 0).click(p.col, p.row).run();
+    held.click(kLoadZone, 0).click(p.col, p.row).run();
     EXPECT_EQ(held.page().pick, 2);
     EXPECT_EQ(held.page().occupied[cell_position(p.col, p.row)], kNoAnchor);
     EXPECT_FALSE(wiring::symbol_appears(held.page(), p.record, p.col, p.row));
@@ -72,7 +72,7 @@ TEST_P(RoundTrip, ImportedSymbolsAreTakenUpAndMoved) {
     });
     const int to = fits ? p.row + 1 : p.row - 1;
     Session s;
-    s.click(kLoad, 0).click(p.col, p.row).click(p.col, to).run();
+    s.click(kLoadZone, 0).click(p.col, p.row).click(p.col, to).run();
     EXPECT_TRUE(wiring::symbol_appears(s.page(), p.record, p.col, to));
     EXPECT_EQ(s.page().occupied[cell_position(p.col, to)], p.record);
     ++moved;

@@ -8,57 +8,33 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::drawing_shown;
+using testing::kLoadZone;
+using testing::kSaveZone;
+using testing::place_resistor;
+using testing::read_bytes;
 using testing::ScratchDir;
+using testing::text_file_of;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
-constexpr int kSave = 52, kLoad = 57;
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::set<std::string> names_in(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
   return names;
-}
-
-std::vector<std::string> drawing_shown(const Tmux& t) {
-  std::vector<std::string> rows;
-  const auto s = t.capture();
-  for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
-  return rows;
-}
-
-// The text file Save writes for a drawing shown in plain ASCII.
-std::string text_file_of(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) text += row.substr(0, 75) + "\r\n";
-  return text;
-}
-
-// The editor that strace runs: its only child.
-int traced(int strace_pid) {
-  const std::string self = std::to_string(strace_pid);
-  std::ifstream children("/proc/" + self + "/task/" + self + "/children");
-  int pid = -1;
-  children >> pid;
-  return pid;
 }
 
 bool strace_works() {
@@ -77,10 +53,10 @@ class SaveCrashE2e : public ::testing::Test {
     t->click(20, 7);
     t->send("old");
     ASSERT_TRUE(t->wait_until([&] { return t->capture().text(20, 7, 3) == "old"; }));
-    t->click(kSave, 0);
+    t->click(kSaveZone, 0);
     ASSERT_EQ(t->wait_exit(), 1);
-    old_text_ = slurp(dir_ / "traxelon.txt");
-    old_data_ = slurp(dir_ / "traxelon.dat");
+    old_text_ = read_bytes(dir_ / "traxelon.txt");
+    old_data_ = read_bytes(dir_ / "traxelon.dat");
   }
 
   std::unique_ptr<Tmux> start(std::vector<std::string> strace) {
@@ -94,10 +70,7 @@ class SaveCrashE2e : public ::testing::Test {
   // Draws a resistor at (10, 5) over a fresh page and returns the rows shown.
   static std::vector<std::string> draw(const Tmux& t) {
     EXPECT_TRUE(t.ready());
-    t.click(3, 0);
-    EXPECT_TRUE(t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; }));
-    t.click(10, 5);
-    EXPECT_TRUE(t.wait_until([&] { return t.capture().text(11, 5, 13) == kResistor; }));
+    EXPECT_TRUE(place_resistor(t, 10, 5));
     return drawing_shown(t);
   }
 
@@ -109,31 +82,35 @@ class SaveCrashE2e : public ::testing::Test {
 TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   std::vector<std::string> rows;
   {
-    // The first rename puts the new picture in place; strace holds the editor right after it,
-    // for 2 s, and the SIGKILL sent meanwhile ends it there as it goes on.
-    auto t = start({"-e", "trace=rename", "-e", "inject=rename:delay_exit=2000000:when=1"});
+    // The first rename puts the new picture in place; strace stops the editor with SIGSTOP as
+    // that rename returns, so it stays between the two renames until the SIGKILL ends it.
+    auto t = start({"-e", "trace=rename", "-e", "inject=rename:signal=SIGSTOP:when=1"});
     rows = draw(*t);
-    t->click(kSave, 0);
-    ASSERT_TRUE(Tmux::wait_until([&] { return slurp(dir_ / "traxelon.txt") != old_text_; }));
-    const int editor = traced(t->pid());
+    const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);
+    t->click(kSaveZone, 0);
+    ASSERT_TRUE(Tmux::wait_until([&] {
+      const char state = Tmux::process_state(editor);
+      return state == 't' || state == 'T';
+    }));
     // A mixed pair on disk: the new picture, the old anchors, and the journal that says so.
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat"), old_data_);
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
     EXPECT_TRUE(fs::exists(dir_ / ".traxelon.journal"));
     kill(editor, SIGKILL);
-    ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::ended(editor); }, std::chrono::seconds(10)));
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat"), old_data_);
+    ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::ended(editor); }));
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
   }
   auto t = start({});
   ASSERT_TRUE(t->ready());
-  t->click(kLoad, 0);
+  t->click(kLoadZone, 0);
   EXPECT_TRUE(t->wait_until([&] { return drawing_shown(*t) == rows; }));
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~", "traxelon.txt",
                                                    "traxelon.txt~"}));
-  EXPECT_EQ(slurp(dir_ / "traxelon.txt~"), old_text_);
-  EXPECT_EQ(slurp(dir_ / "traxelon.dat~"), old_data_);
-  EXPECT_EQ(slurp(dir_ / "traxelon.txt"), text_file_of(rows));
-  EXPECT_NE(slurp(dir_ / "traxelon.dat"), old_data_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.txt~"), old_text_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.dat~"), old_data_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));
+  EXPECT_NE(read_bytes(dir_ / "traxelon.dat"), old_data_);
 }
 
 TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFile) {
@@ -141,20 +118,17 @@ TEST_F(SaveCrashE2e, AnEndingSignalDuringTheSaveWaitsForItAndLeavesNoTemporaryFi
     SCOPED_TRACE(strsignal(sig));
     fs::remove(dir_ / "traxelon.txt~");
     fs::remove(dir_ / "traxelon.dat~");
-    // Held at the first flush of a new file: the signal arrives while the Save is writing.
-    auto t = start({"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=1000000:when=1"});
+    // strace sends the signal as the first flush of a new file returns: inside the Save.
+    auto t = start(
+        {"-e", "trace=fsync", "-e", "inject=fsync:signal=" + std::to_string(sig) + ":when=1"});
     const std::vector<std::string> rows = draw(*t);
-    const int editor = traced(t->pid());
-    ASSERT_GT(editor, 0);
-    t->click(kSave, 0);
-    ASSERT_TRUE(Tmux::wait_until([&] { return names_in(dir_).begin()->front() == '.'; }));
-    kill(editor, sig);
+    t->click(kSaveZone, 0);
     t->wait_exit();
     EXPECT_EQ(t->exit_signal(), sig);
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.dat~",
                                                      "traxelon.txt", "traxelon.txt~"}));
-    EXPECT_EQ(slurp(dir_ / "traxelon.txt"), text_file_of(rows));  // saved whole
-    EXPECT_EQ(slurp(dir_ / "traxelon.dat")[2 * 410], 0);          // the resistor's anchor
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));  // saved whole
+    EXPECT_EQ(read_bytes(dir_ / "traxelon.dat")[2 * 410], 0);          // the resistor's anchor
   }
 }
 
@@ -162,13 +136,13 @@ TEST_F(SaveCrashE2e, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {
   TmuxOptions options{.command = {"prlimit", "--fsize=1000", TRAXELON_BINARY}, .cwd = dir_};
   auto t = std::make_unique<Tmux>(options);
   draw(*t);
-  t->click(kSave, 0);
+  t->click(kSaveZone, 0);
   EXPECT_EQ(t->wait_exit(), 1);
   EXPECT_TRUE(t->wait_for_anywhere("Error writing to file"));
   EXPECT_TRUE(t->wait_for_anywhere("traxelon.txt: File too large"));
   EXPECT_EQ(names_in(dir_), (std::set<std::string>{"traxelon.dat", "traxelon.txt"}));
-  EXPECT_EQ(slurp(dir_ / "traxelon.txt"), old_text_);
-  EXPECT_EQ(slurp(dir_ / "traxelon.dat"), old_data_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), old_text_);
+  EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
 }
 
 }  // namespace

@@ -16,14 +16,15 @@
 #include "files/schematic.h"
 #include "fuzz/memory_disk.h"
 #include "harness.h"
+#include "menu_bar.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kLoadZone;
+using testing::kSaveZone;
 using testing::MemoryDisk;
 using testing::Session;
-
-constexpr int kSave = 52, kLoad = 57;
 
 // A MemoryDisk that dies after a number of calls: from then on every call fails and changes
 // nothing, as if the process had been killed right after the last one that went through.
@@ -117,7 +118,7 @@ struct Scenario {
 
 void old_pair(CutDisk& disk) {
   Session s;
-  s.click(20, 7).keys("old").click(kSave, 0);
+  s.click(20, 7).keys("old").click(kSaveZone, 0);
   {
     UseDisk use(disk);
     s.run();
@@ -181,12 +182,12 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
     {
       UseDisk use(disk);
       Session before;
-      before.click(kLoad, 0).run();
+      before.click(kLoadZone, 0).run();
       old_drawing = drawing_of(before.page());
 
       disk.cut_after(calls);
       Session saving;
-      draw_new(saving).click(kSave, 0).run();
+      draw_new(saving).click(kSaveZone, 0).run();
       new_drawing = drawing_of(saving.page());
       ASSERT_EQ(saving.status(), 1);
     }
@@ -196,7 +197,7 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
     Session after;
     {
       UseDisk use(disk);
-      after.click(kLoad, 0).run();
+      after.click(kLoadZone, 0).run();
     }
     const Drawing loaded = drawing_of(after.page());
     ASSERT_TRUE(loaded == old_drawing || loaded == new_drawing);
@@ -212,7 +213,7 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
       ASSERT_EQ(backup, backup_before);
     } else if (backup != backup_before) {
       Session old_again;
-      old_again.click(kLoad, 0);
+      old_again.click(kLoadZone, 0);
       CutDisk copy;
       copy.make_dir("/work");
       copy.set_cwd("/work");
@@ -250,11 +251,11 @@ HalfSaved cut_between_the_renames() {
     const std::string old_text = *disk.get("traxelon.txt");
     UseDisk use(disk);
     Session before;
-    before.click(kLoad, 0).run();
+    before.click(kLoadZone, 0).run();
     h.old_drawing = drawing_of(before.page());
     disk.cut_after(calls);
     Session saving;
-    draw_new(saving).click(kSave, 0).run();
+    draw_new(saving).click(kSaveZone, 0).run();
     h.new_drawing = drawing_of(saving.page());
     disk.revive();
     if (disk.get("traxelon.txt") != old_text) return h;
@@ -276,13 +277,13 @@ TEST(InterruptedSave, WhereItCannotBeFinishedItsNewPairIsRead) {
 
     // Save cannot go on over it either, and says why.
     Session s;
-    s.click(kSave, 0).run();
+    s.click(kSaveZone, 0).run();
     EXPECT_EQ(s.err(), "Cannot open text file.\n");
   }
   h.disk->chmod("/work", 0755);
   UseDisk use(*h.disk);
   Session s;
-  s.click(kLoad, 0).run();
+  s.click(kLoadZone, 0).run();
   EXPECT_EQ(drawing_of(s.page()), h.new_drawing);
   EXPECT_FALSE(h.disk->get("/work/.traxelon.journal"));
 }
@@ -305,7 +306,7 @@ TEST(InterruptedSave, AJournalCanTouchNoOtherFileThanASaveWould) {
            "commit\n");
   UseDisk use(disk);
   Session s;
-  s.click(kLoad, 0).run();
+  s.click(kLoadZone, 0).run();
   EXPECT_FALSE(disk.get(".traxelon.journal"));
   for (const auto& [name, bytes] : files) EXPECT_EQ(disk.get(name), bytes) << name;
 }
@@ -327,7 +328,7 @@ TEST(InterruptedSave, AnotherUsersJournalWritesNothingThroughALink) {
   disk.close(fd);
   UseDisk use(disk);
   Session s;
-  s.click(kLoad, 0).run();
+  s.click(kLoadZone, 0).run();
   EXPECT_EQ(disk.get("/mine/startup"), "precious");
   EXPECT_TRUE(disk.get(".traxelon.journal"));  // left to its owner
   EXPECT_EQ(s.page().map[0][1], 'X');          // and read as the pair it stands for

@@ -3,23 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kQuitZone;
+using testing::read_bytes;
 using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
   TMUX_REQUIRED();
@@ -33,7 +30,7 @@ TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(10, 5, 2) == "ab"; }));
   t.send("\x13");
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 5) == "Saved"; }));
-  EXPECT_EQ(slurp(text).substr(4 * 77 + 10, 2), "ab");
+  EXPECT_EQ(read_bytes(text).substr(4 * 77 + 10, 2), "ab");
 
   // Typing takes the message away at once and goes on where the cursor was.
   t.send("cd");
@@ -45,12 +42,12 @@ TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(51, 0, 4) == "Save"; },
                            std::chrono::milliseconds(5000)));
 
-  t.click(62, 0);  // Quit
+  t.click(kQuitZone, 0);
   EXPECT_EQ(t.wait_exit(), 1);
-  const std::string saved = slurp(text);
+  const std::string saved = read_bytes(text);
   ASSERT_EQ(saved.size(), 1848u);
   EXPECT_EQ(saved.substr(4 * 77 + 10, 4), "abcd");
-  EXPECT_EQ(slurp(scratch.path() + "/traxelon.txt~").substr(4 * 77 + 10, 4), "ab  ");
+  EXPECT_EQ(read_bytes(scratch.path() + "/traxelon.txt~").substr(4 * 77 + 10, 4), "ab  ");
   EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon-recovered-1"));
 }
 

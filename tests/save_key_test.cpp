@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "files_util.h"
 #include "harness.h"
+#include "menu_bar.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
@@ -16,17 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testing::kCtrlS;
 using testing::Key;
+using testing::kMenuWords;
+using testing::kSaveZone;
+using testing::read_bytes;
 using testing::ScratchDir;
 using testing::Session;
-
-constexpr int kCtrlS = 19, kSave = 52;
-const std::string kMenuWords = "Save Load Quit Help  Pick    ";
-
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A resistor placed at (10, 5), a wire, a label, and a vertical resistor taken up and held.
 Session& draw(Session& s) {
@@ -51,7 +47,7 @@ TEST(SaveKey, WritesWhatSaveWritesAndTheEditorGoesOnAsItWas) {
   saved_by_zone.enter();
   {
     Session s;
-    draw(s).click(kSave, 0).run();
+    draw(s).click(kSaveZone, 0).run();
     ASSERT_EQ(s.status(), 1);
   }
   ScratchDir here;
@@ -63,7 +59,7 @@ TEST(SaveKey, WritesWhatSaveWritesAndTheEditorGoesOnAsItWas) {
 
   EXPECT_FALSE(s.ended());
   for (const char* name : {"traxelon.txt", "traxelon.dat"})
-    EXPECT_EQ(slurp(name), slurp(fs::path(saved_by_zone.path()) / name)) << name;
+    EXPECT_EQ(read_bytes(name), read_bytes(fs::path(saved_by_zone.path()) / name)) << name;
   // Nothing of the page changed: the picture, the anchors, the hand, the text position.
   EXPECT_EQ(s.page().map, plain.page().map);
   EXPECT_EQ(s.page().occupied, plain.page().occupied);
@@ -81,10 +77,10 @@ TEST(SaveKey, EditingGoesOnAndTheNextCtrlSSavesTheNewState) {
   draw(s).key(kCtrlS).click(50, 10).key(kCtrlS).run();
   EXPECT_FALSE(s.ended());
   EXPECT_EQ(s.page().occupied[cell_position(50, 10)], 1);  // the held resistor, placed after
-  const std::string text = slurp("traxelon.txt");
+  const std::string text = read_bytes("traxelon.txt");
   ASSERT_EQ(text.size(), 1848u);
-  EXPECT_EQ(text[10 * 77 + 50], '+');               // its first cell, (50, 11), on line 11
-  EXPECT_EQ(slurp("traxelon.txt~").size(), 1848u);  // the first Ctrl+S's pair is the backup
+  EXPECT_EQ(text[10 * 77 + 50], '+');                    // its first cell, (50, 11), on line 11
+  EXPECT_EQ(read_bytes("traxelon.txt~").size(), 1848u);  // the first Ctrl+S's pair is the backup
 }
 
 TEST(SaveKey, TheMenuBarSaysSavedForAboutTwoSecondsThenShowsAgainByItself) {

@@ -5,22 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "files_util.h"
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string file_text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(SaveLimit, UnderUlimitF1TheErrorIsReportedAndTheOldPairStays) {
   TMUX_REQUIRED();
@@ -36,14 +30,14 @@ TEST(SaveLimit, UnderUlimitF1TheErrorIsReportedAndTheOldPairStays) {
                       TRAXELON_BINARY, log.string()},
           .cwd = dir.string()});
   ASSERT_TRUE(t.ready());
-  t.click(52, 0);  // Save
+  t.click(kSaveZone, 0);
   ASSERT_TRUE(t.wait_for_anywhere("ended 1"));
   EXPECT_TRUE(t.wait_for_anywhere("Error writing to file"));
-  ASSERT_TRUE(t.wait_until([&] { return !file_text(log / "after").empty(); }));
+  ASSERT_TRUE(t.wait_until([&] { return !read_bytes(log / "after").empty(); }));
   EXPECT_EQ(t.format("#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_any_flag}#{alternate_on}"), "0000");
-  EXPECT_EQ(file_text(log / "before"), file_text(log / "after"));
-  EXPECT_EQ(file_text(dir / "traxelon.txt"), old_text);
-  EXPECT_EQ(file_text(dir / "traxelon.dat"), old_data);
+  EXPECT_EQ(read_bytes(log / "before"), read_bytes(log / "after"));
+  EXPECT_EQ(read_bytes(dir / "traxelon.txt"), old_text);
+  EXPECT_EQ(read_bytes(dir / "traxelon.dat"), old_data);
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "files/schematic.h"
+#include "files_util.h"
 #include "harness.h"
 #include "scratch_dir.h"
 
@@ -18,12 +17,8 @@ namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_bytes;
 using testing::Session;
-
-std::string file_bytes(const fs::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct Pair {
   std::string text, data;
@@ -69,12 +64,12 @@ TEST(SaveRace, TwoEditorsSavingAtOnceLeaveOneWholePair) {
       ASSERT_EQ(waitpid(child, &status, 0), child);
       ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // both saved
     }
-    const Pair on_disk = {file_bytes("traxelon.txt"), file_bytes("traxelon.dat")};
+    const Pair on_disk = {read_bytes("traxelon.txt"), read_bytes("traxelon.dat")};
     ASSERT_TRUE(on_disk == pairs[0] || on_disk == pairs[1]);
     ++last[on_disk == pairs[0] ? 0 : 1];
     // The backup is a whole pair too: one of the two, the pair the last Save replaced.
     if (round > 0) {
-      const Pair backup = {file_bytes("traxelon.txt~"), file_bytes("traxelon.dat~")};
+      const Pair backup = {read_bytes("traxelon.txt~"), read_bytes("traxelon.dat~")};
       ASSERT_TRUE(backup == pairs[0] || backup == pairs[1]);
     }
     std::set<std::string> names;

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,45 +22,27 @@
 
 #include "files/disk.h"
 #include "files/recovery.h"
+#include "files_util.h"
 #include "harness.h"
+#include "menu_bar.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kCtrlS;
+using testing::kLoadZone;
+using testing::kResistor;
+using testing::kSaveZone;
+using testing::picture_line;
+using testing::read_bytes;
 using testing::Session;
+using testing::text_file;
+using testing::write_bytes;
 
-constexpr int kSave = 52, kLoad = 57;  // cells of the two zones on row 0
 constexpr const char* kText = "traxelon.txt";
 constexpr const char* kData = "traxelon.dat";
-const std::string kResistor = "+---\\/\\/\\---+";
-
-void put_file(const fs::path& name, std::string_view bytes) {
-  std::ofstream(name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string file_bytes(const fs::path& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A line of the picture: `text` padded with blanks to 75 characters.
-std::string line(std::string text) {
-  text.resize(75, ' ');
-  return text;
-}
-
-// A text file as Save writes it: rows 1..24 of 75 characters, each with its line end.
-std::string text_file(const std::map<int, std::string>& rows, std::string_view line_end = "\r\n") {
-  std::string bytes;
-  for (int row = 1; row <= 24; ++row) {
-    auto it = rows.find(row);
-    bytes += line(it == rows.end() ? "" : it->second);
-    bytes += line_end;
-  }
-  return bytes;
-}
 
 using Anchors = std::array<int16_t, kPositions>;
 
@@ -97,7 +78,7 @@ std::map<std::string, std::string> snapshot(const fs::path& dir = ".") {
     struct stat st {};
     lstat(entry.path().c_str(), &st);
     std::string what = std::to_string(st.st_mode) + ":";
-    if (S_ISREG(st.st_mode)) what += file_bytes(entry.path());
+    if (S_ISREG(st.st_mode)) what += read_bytes(entry.path());
     if (S_ISLNK(st.st_mode)) what += fs::read_symlink(entry.path()).string();
     entries[entry.path().filename().string()] = what;
   }
@@ -202,7 +183,7 @@ class SchematicFiles : public ::testing::Test {
 
   // Whether permission bits stop this process from writing (they do not for root).
   static bool permission_bits_bind() {
-    put_file("probe", "x");
+    write_bytes("probe", "x");
     chmod("probe", 0444);
     const int fd = ::open("probe", O_WRONLY);
     if (fd >= 0) ::close(fd);
@@ -219,7 +200,7 @@ Session& walk_through_and_save(Session& s) {
   s.click(3, 0).click(10, 5);
   s.press(24, 5).drag_to(30, 5).release();
   s.press(70, 10).drag_to(79, 10).release();
-  return s.click(kSave, 0).run();
+  return s.click(kSaveZone, 0).run();
 }
 
 TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
@@ -230,13 +211,13 @@ TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
   EXPECT_EQ(s.err(), "");
   ASSERT_EQ(s.map_row(10).substr(70, 11), "---------  ");  // drawn up to column 78
 
-  const std::string text = file_bytes(kText);
+  const std::string text = read_bytes(kText);
   EXPECT_EQ(text.size(), 1848u);
   EXPECT_EQ(text, text_file({{5, std::string(11, ' ') + kResistor + "------"},
                              {10, std::string(70, ' ') + "-----"}}));
   Anchors anchors = fresh_anchors();
   anchors[410] = 0;
-  EXPECT_EQ(file_bytes(kData), data_file(anchors));
+  EXPECT_EQ(read_bytes(kData), data_file(anchors));
   for (uint16_t cell : s.display().cells) ASSERT_EQ(cell, 0x1F20);  // ended through quit
 }
 
@@ -246,13 +227,13 @@ TEST_F(SchematicFiles, SaveThenLoadInANewRunRestoresTheDrawingAndItsComponentsMo
   ASSERT_EQ(saved.status(), 1);
 
   Session loaded;
-  loaded.click(kLoad, 0).run();
+  loaded.click(kLoadZone, 0).run();
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(stored_row(loaded, row), stored_row(saved, row));
   EXPECT_EQ(loaded.map_row(10).substr(75), std::string(6, ' '));  // columns 75..80 not stored
   EXPECT_EQ(loaded.page().occupied, saved.page().occupied);
 
   Session moved;
-  moved.click(kLoad, 0).click(10, 5).click(30, 8).run();
+  moved.click(kLoadZone, 0).click(10, 5).click(30, 8).run();
   EXPECT_EQ(moved.map_row(5).substr(10, 20), std::string(14, ' ') + "------");
   EXPECT_EQ(moved.map_row(8).substr(30, 14), " " + kResistor);
   EXPECT_EQ(moved.page().occupied[410], kNoAnchor);
@@ -260,10 +241,10 @@ TEST_F(SchematicFiles, SaveThenLoadInANewRunRestoresTheDrawingAndItsComponentsMo
 }
 
 TEST_F(SchematicFiles, LoadLeavesColumns75To80AndAHeldComponentAlone) {
-  put_file(kText, text_file({{10, std::string(75, 'L')}}));
+  write_bytes(kText, text_file({{10, std::string(75, 'L')}}));
   Session s;
   s.press(70, 10).drag_to(79, 10).release();
-  s.click(3, 0).click(kLoad, 0).click(10, 5).run();
+  s.click(3, 0).click(kLoadZone, 0).click(10, 5).run();
   EXPECT_EQ(s.map_row(10), std::string(75, 'L') + "----  ");
   EXPECT_EQ(s.map_row(5).substr(10, 14), " " + kResistor);  // still held, placed after Load
   EXPECT_EQ(s.page().occupied[410], 0);
@@ -285,18 +266,18 @@ TEST_F(SchematicFiles, LoadThenSaveWritesThePairBackByteForByte) {
   anchors[102] = 0x1234;
   anchors[410] = 0;
   anchors[1999] = 15;
-  put_file(kText, text);
-  put_file(kData, data_file(anchors));
+  write_bytes(kText, text);
+  write_bytes(kData, data_file(anchors));
 
   Session s;
-  s.click(kLoad, 0).click(kSave, 0).run();
+  s.click(kLoadZone, 0).click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(stored_row(s, 12), high);
   EXPECT_EQ(s.page().map[0][24], 0);
   EXPECT_EQ(s.page().map[8][24], 255);
   EXPECT_EQ(s.page().occupied, anchors);
-  EXPECT_EQ(file_bytes(kText), text);
-  EXPECT_EQ(file_bytes(kData), data_file(anchors));
+  EXPECT_EQ(read_bytes(kText), text);
+  EXPECT_EQ(read_bytes(kData), data_file(anchors));
 }
 
 // Every variant holds the same picture for the reader.
@@ -323,18 +304,18 @@ TEST_F(SchematicFiles, TheReaderDropsEvery13AndTakes75CharactersAndOneMorePerLin
   };
   for (const auto& v : variants) {
     SCOPED_TRACE(v.name);
-    put_file(kText, v.bytes);
+    write_bytes(kText, v.bytes);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     for (int row = 1; row <= 24; ++row) {
       auto it = rows.find(row);
-      ASSERT_EQ(stored_row(s, row), line(it == rows.end() ? "" : it->second)) << row;
+      ASSERT_EQ(stored_row(s, row), picture_line(it == rows.end() ? "" : it->second)) << row;
     }
     // Shown at once, and still without a data file: the old anchors stay.
     EXPECT_EQ(s.display().at(2, 2), 0x1E00 | '#');
     EXPECT_EQ(s.display().at(3, 13), 0x1E00 | 'T');
     EXPECT_EQ(s.page().occupied, fresh_anchors());
-    EXPECT_EQ(s.page().x, kLoad);
+    EXPECT_EQ(s.page().x, kLoadZone);
     EXPECT_EQ(s.page().y, 0);
   }
 }
@@ -355,21 +336,21 @@ TEST_F(SchematicFiles, CellsLeftWithoutACharacterBecomeBlanks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    put_file(kText, c.bytes);
+    write_bytes(kText, c.bytes);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     expect_every_cell_a_character(s);
     EXPECT_EQ(stored_row(s, 1), std::string(75, 'a'));
     EXPECT_EQ(stored_row(s, 2), std::string(75, 'b'));
-    EXPECT_EQ(stored_row(s, 3), line(std::string(10, 'c')));
-    for (int row = 4; row <= 24; ++row) ASSERT_EQ(stored_row(s, row), line("")) << row;
+    EXPECT_EQ(stored_row(s, 3), picture_line(std::string(10, 'c')));
+    for (int row = 4; row <= 24; ++row) ASSERT_EQ(stored_row(s, row), picture_line("")) << row;
   }
 }
 
 TEST_F(SchematicFiles, ShortLinesLoadOutOfStepWithTheLineFeedsStoredAsCode10) {
-  put_file(kText, "ab\r\ncd\n" + text_file({{1, std::string(75, 'e')}}));
+  write_bytes(kText, "ab\r\ncd\n" + text_file({{1, std::string(75, 'e')}}));
   Session s;
-  s.click(kLoad, 0).run();
+  s.click(kLoadZone, 0).run();
   // Row 1 takes "ab", 10, "cd", 10 and 69 'e'; its 76th character, an 'e', is dropped; row 2
   // takes the last 5 'e' and the line end.
   EXPECT_EQ(stored_row(s, 1), std::string("ab\ncd\n") + std::string(69, 'e'));
@@ -378,29 +359,29 @@ TEST_F(SchematicFiles, ShortLinesLoadOutOfStepWithTheLineFeedsStoredAsCode10) {
 
 TEST_F(SchematicFiles, ACellHolding10SurvivesSaveAndLoad) {
   const std::string row1 = "ab\n" + std::string(72, 'x');
-  put_file(kText, "ab\n" + std::string(72, 'x') + "\r\n" + text_file({}).substr(77));
+  write_bytes(kText, "ab\n" + std::string(72, 'x') + "\r\n" + text_file({}).substr(77));
   Session saved;
-  saved.click(kLoad, 0).click(kSave, 0).run();
+  saved.click(kLoadZone, 0).click(kSaveZone, 0).run();
   ASSERT_EQ(stored_row(saved, 1), row1);
-  const std::string text = file_bytes(kText);
+  const std::string text = read_bytes(kText);
   EXPECT_EQ(text.size(), 1849u);
   EXPECT_EQ(text.substr(0, 78), "ab\r\n" + std::string(72, 'x') + "\r\n");
 
   Session loaded;
-  loaded.click(kLoad, 0).run();
+  loaded.click(kLoadZone, 0).run();
   EXPECT_EQ(stored_row(loaded, 1), row1);
-  EXPECT_EQ(stored_row(loaded, 2), line(""));
+  EXPECT_EQ(stored_row(loaded, 2), picture_line(""));
 }
 
 TEST_F(SchematicFiles, ADataFileReplacesOnlyTheBytesItHas) {
-  put_file(kText, text_file({}));
+  write_bytes(kText, text_file({}));
   for (size_t size : {0u, 1u, 3u, 161u, 3999u, 4000u, 4100u}) {
     SCOPED_TRACE(size);
     std::string data;
     for (size_t i = 0; i < size; ++i) data += static_cast<char>(0x80 | (i % 101));
-    put_file(kData, data);
+    write_bytes(kData, data);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     const Anchors old = fresh_anchors();
     for (size_t pos = 0; pos < kPositions; ++pos) {
       const size_t lo = 2 * pos, hi = lo + 1;
@@ -425,7 +406,7 @@ TEST_F(SchematicFiles, LoadChangesNothingWhenTheTextFileCannotBeRead) {
       {"a directory", [](FaultyDisk&, bool) { fs::create_directory(kText); }},
       {"no permission",
        [](FaultyDisk& disk, bool bind) {
-         put_file(kText, text_file({{5, "never shown"}}));
+         write_bytes(kText, text_file({{5, "never shown"}}));
          chmod(kText, 0);
          if (!bind) disk.fail(FaultyDisk::Call::kOpenToRead, kText);  // root reads it anyway
        }},
@@ -433,28 +414,28 @@ TEST_F(SchematicFiles, LoadChangesNothingWhenTheTextFileCannotBeRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(kText);
-    put_file(kData, data_file(anchors));
+    write_bytes(kData, data_file(anchors));
     FaultyDisk disk;
     c.arrange(disk, permission_bits_bind());
     UseDisk use(disk);
     Session s;
-    s.click(kLoad, 0).run();
+    s.click(kLoadZone, 0).run();
     EXPECT_FALSE(s.ended());
     for (const auto& column : s.page().map)
       for (int16_t v : column) ASSERT_EQ(v, 32);
     EXPECT_EQ(s.page().occupied, fresh_anchors());
-    EXPECT_EQ(s.cursor(), std::make_pair(kLoad + 1, 1));
+    EXPECT_EQ(s.cursor(), std::make_pair(kLoadZone + 1, 1));
   }
 }
 
 TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElseButItsBackup) {
-  put_file(kText, text_file({{3, "old picture"}}));
-  put_file(kData, std::string(4000, '\x07'));
+  write_bytes(kText, text_file({{3, "old picture"}}));
+  write_bytes(kData, std::string(4000, '\x07'));
   Session s;
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
-  EXPECT_EQ(file_bytes(kText), text_file({}));
-  EXPECT_EQ(file_bytes(kData), data_file(fresh_anchors()));
+  EXPECT_EQ(read_bytes(kText), text_file({}));
+  EXPECT_EQ(read_bytes(kData), data_file(fresh_anchors()));
   auto names = snapshot();
   ASSERT_EQ(names.size(), 4u);
   EXPECT_TRUE(names.count(kText) && names.count(kData));
@@ -464,14 +445,14 @@ TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElseButItsBackup) {
 TEST_F(SchematicFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
   const mode_t previous = umask(027);
   Session created;
-  created.click(kSave, 0).run();
+  created.click(kSaveZone, 0).run();
   EXPECT_EQ(fs::status(kText).permissions(), fs::perms(0640));
   EXPECT_EQ(fs::status(kData).permissions(), fs::perms(0640));
 
   chmod(kText, 0604);
   chmod(kData, 0600);
   Session replaced;
-  replaced.click(kSave, 0).run();
+  replaced.click(kSaveZone, 0).run();
   umask(previous);
   EXPECT_EQ(replaced.status(), 1);
   EXPECT_EQ(fs::status(kText).permissions(), fs::perms(0604));
@@ -480,27 +461,27 @@ TEST_F(SchematicFiles, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirMode) {
 
 TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeads) {
   fs::create_directory("keep");
-  put_file("keep/picture", "old");
+  write_bytes("keep/picture", "old");
   fs::create_symlink("keep/picture", kText);
   Session s;
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.err() + s.out(), "");
   EXPECT_TRUE(fs::is_symlink(kText));
-  EXPECT_EQ(file_bytes("keep/picture"), text_file({}));
+  EXPECT_EQ(read_bytes("keep/picture"), text_file({}));
   EXPECT_EQ(snapshot("keep").size(), 1u);
-  EXPECT_EQ(file_bytes("traxelon.txt~"), "old");  // the backup of the picture
+  EXPECT_EQ(read_bytes("traxelon.txt~"), "old");  // the backup of the picture
 }
 
 // A device is never written as the pair: opening one may wait or act on it.
 TEST_F(SchematicFiles, ADeviceIsRefusedAndNothingIsWritten) {
-  put_file(kText, "old");
+  write_bytes(kText, "old");
   fs::create_symlink("/dev/null", kData);
   Session s;
-  s.click(kSave, 0).run();
+  s.click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.err(), "Cannot open data file.\n");
-  EXPECT_EQ(file_bytes(kText), "old");
+  EXPECT_EQ(read_bytes(kText), "old");
   EXPECT_TRUE(fs::is_symlink(kData));
   EXPECT_EQ(snapshot().size(), 2u);
 }
@@ -596,10 +577,10 @@ class SaveFaults : public SchematicFiles, public ::testing::WithParamInterface<S
 
 TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
   const SaveFault& fault = GetParam();
-  put_file(kText, text_file({{2, "the old picture"}}));
+  write_bytes(kText, text_file({{2, "the old picture"}}));
   Anchors anchors = fresh_anchors();
   anchors[250] = 4;
-  put_file(kData, data_file(anchors));
+  write_bytes(kData, data_file(anchors));
   FaultyDisk disk;
   const bool bind = permission_bits_bind();
   fault.arrange(disk, bind);
@@ -609,7 +590,7 @@ TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
   {
     UseDisk use(disk);
     Session s;
-    s.click(kSave, 0).run();
+    s.click(kSaveZone, 0).run();
     EXPECT_EQ(s.status(), 1);
     EXPECT_EQ(s.out(), fault.out);
     EXPECT_EQ(s.err(), fault.err);
@@ -630,8 +611,8 @@ TEST_P(SaveFaults, ReportOnTheirStreamAndKeepTheOldPair) {
 // the editor goes on with the drawing, and the old pair is as the failed Save leaves it.
 TEST_P(SaveFaults, UnderCtrlSShowTheirShortMessageAndTheEditorGoesOn) {
   const SaveFault& fault = GetParam();
-  put_file(kText, text_file({{2, "the old picture"}}));
-  put_file(kData, data_file(fresh_anchors()));
+  write_bytes(kText, text_file({{2, "the old picture"}}));
+  write_bytes(kData, data_file(fresh_anchors()));
   FaultyDisk disk;
   fault.arrange(disk, permission_bits_bind());
   const auto before = snapshot();
@@ -640,7 +621,7 @@ TEST_P(SaveFaults, UnderCtrlSShowTheirShortMessageAndTheEditorGoesOn) {
   {
     UseDisk use(disk);
     Session s;
-    s.click(10, 5).keys("ab").key(19);
+    s.click(10, 5).keys("ab").key(kCtrlS);
     const size_t shown = s.scripted();
     s.at_once({After{std::chrono::seconds(1)}});
     s.run();
@@ -697,13 +678,13 @@ void unchanged(const Before& before, const struct stat&, const struct stat&) {
 }
 
 void expect_new_pair_at(const char* text, const char* data) {
-  EXPECT_EQ(file_bytes(text), kNewText);
-  EXPECT_EQ(file_bytes(data), data_file(fresh_anchors()));
+  EXPECT_EQ(read_bytes(text), kNewText);
+  EXPECT_EQ(read_bytes(data), data_file(fresh_anchors()));
 }
 
 void expect_backup_of_old_pair() {
-  EXPECT_EQ(file_bytes("traxelon.txt~"), kOldText);
-  EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(old_anchors()));
+  EXPECT_EQ(read_bytes("traxelon.txt~"), kOldText);
+  EXPECT_EQ(read_bytes("traxelon.dat~"), data_file(old_anchors()));
 }
 
 std::set<std::string> names_here(const fs::path& dir = ".") {
@@ -778,7 +759,7 @@ const Shared kShared[] = {
      "", "",
      [](const Before&, const struct stat& text, const struct stat&) {
        expect_new_pair_at(kText, kData);
-       EXPECT_EQ(file_bytes("also.txt"), kNewText);
+       EXPECT_EQ(read_bytes("also.txt"), kNewText);
        EXPECT_EQ(stat_of(kText).st_ino, text.st_ino);
        EXPECT_EQ(stat_of("also.txt").st_ino, text.st_ino);
        EXPECT_EQ(stat_of(kText).st_nlink, 2u);
@@ -797,7 +778,7 @@ const Shared kShared[] = {
        expect_new_pair_at("drawings/picture.txt", kData);
        EXPECT_EQ(names_here("drawings"), (std::set<std::string>{"picture.txt"}));
        // The old pair had no picture: its backup is the anchors alone.
-       EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(old_anchors()));
+       EXPECT_EQ(read_bytes("traxelon.dat~"), data_file(old_anchors()));
        EXPECT_EQ(names_here(), (std::set<std::string>{"drawings", kText, kData, "traxelon.dat~"}));
      }},
     {"BothNamesOneFileBySymlink",
@@ -838,8 +819,8 @@ const Shared kShared[] = {
      kWriteError, "", "traxelon.dat: Input/output error", unchanged},
     {"EarlierBackupIsReplaced",
      [](FaultyDisk&, bool) {
-       put_file("traxelon.txt~", "older picture");
-       put_file("traxelon.dat~", "older anchors");
+       write_bytes("traxelon.txt~", "older picture");
+       write_bytes("traxelon.dat~", "older anchors");
      },
      "", "", "",
      [](const Before&, const struct stat&, const struct stat&) {
@@ -859,8 +840,8 @@ TEST_P(SharedPairs, SaveKeepsWhatThePairIsToOthers) {
   const Shared& c = GetParam();
   if (std::string_view(c.name).find("GroupShared") != std::string_view::npos && geteuid() != 0)
     GTEST_SKIP() << "giving files to another owner takes root";
-  put_file(kText, kOldText);
-  put_file(kData, data_file(old_anchors()));
+  write_bytes(kText, kOldText);
+  write_bytes(kData, data_file(old_anchors()));
   FaultyDisk disk;
   c.arrange(disk, permission_bits_bind());
   const Before before = snapshot();
@@ -868,7 +849,7 @@ TEST_P(SharedPairs, SaveKeepsWhatThePairIsToOthers) {
   {
     UseDisk use(disk);
     Session s;
-    s.click(5, 3).keys("new").click(kSave, 0).run();
+    s.click(5, 3).keys("new").click(kSaveZone, 0).run();
     EXPECT_EQ(s.status(), 1);
     EXPECT_EQ(s.out(), c.out);
     EXPECT_EQ(s.err(), c.err);
@@ -885,17 +866,17 @@ INSTANTIATE_TEST_SUITE_P(Schematic, SharedPairs, ::testing::ValuesIn(kShared),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SchematicFiles, ASecondSaveReplacesTheBackupByThePairItReplaced) {
-  put_file(kText, kOldText);
-  put_file(kData, data_file(old_anchors()));
+  write_bytes(kText, kOldText);
+  write_bytes(kData, data_file(old_anchors()));
   Session first;
-  first.click(5, 3).keys("new").click(kSave, 0).run();
+  first.click(5, 3).keys("new").click(kSaveZone, 0).run();
   expect_backup_of_old_pair();
 
   Session second;
-  second.click(kLoad, 0).click(5, 4).keys("newer").click(kSave, 0).run();
-  EXPECT_EQ(file_bytes("traxelon.txt~"), kNewText);
-  EXPECT_EQ(file_bytes("traxelon.dat~"), data_file(fresh_anchors()));
-  EXPECT_EQ(file_bytes(kText), text_file({{3, "     new"}, {4, "     newer"}}));
+  second.click(kLoadZone, 0).click(5, 4).keys("newer").click(kSaveZone, 0).run();
+  EXPECT_EQ(read_bytes("traxelon.txt~"), kNewText);
+  EXPECT_EQ(read_bytes("traxelon.dat~"), data_file(fresh_anchors()));
+  EXPECT_EQ(read_bytes(kText), text_file({{3, "     new"}, {4, "     newer"}}));
   EXPECT_EQ(names_here(), kPairAndBackup);
 }
 
@@ -904,16 +885,16 @@ TEST_F(SchematicFiles, LoadPassesOverAFifoAsOverAMissingFile) {
   // that is one leaves the anchors.
   ASSERT_EQ(mkfifo(kText, 0644), 0);
   Session fifo_text;
-  fifo_text.click(kLoad, 0).run();
+  fifo_text.click(kLoadZone, 0).run();
   EXPECT_FALSE(fifo_text.ended());
-  EXPECT_EQ(stored_row(fifo_text, 2), line(""));
+  EXPECT_EQ(stored_row(fifo_text, 2), picture_line(""));
 
   fs::remove(kText);
-  put_file(kText, kOldText);
+  write_bytes(kText, kOldText);
   ASSERT_EQ(mkfifo(kData, 0644), 0);
   Session fifo_data;
-  fifo_data.click(kLoad, 0).run();
-  EXPECT_EQ(stored_row(fifo_data, 2), line("the old picture"));
+  fifo_data.click(kLoadZone, 0).run();
+  EXPECT_EQ(stored_row(fifo_data, 2), picture_line("the old picture"));
   EXPECT_EQ(fifo_data.page().occupied, fresh_anchors());
 }
 

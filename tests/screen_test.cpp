@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "display/scripted.h"
+#include "menu_bar.h"
 
 namespace traxelon {
 namespace {
 
-constexpr char kMenuBar[] =
-    "   R\x1a R\x19 C\x1a C\x19 D\x1a D\x19 T\x1a T\x18 T\x19 T\x1b I\x1a I\x19 L\x1a L\x19 "
-    "O\x1a O\x1b Save Load Quit Help  Pick    ";
+using testing::kMenuBarCodes;
 
 struct ScreenTest : ::testing::Test {
   ScreenTest() {
@@ -26,7 +25,7 @@ TEST_F(ScreenTest, MenuBarCellByCellInBlackOnBrown) {
   page.map[3][0] = 'X';  // the hidden row never shows
   screen(page, con);
   for (int col = 0; col < kColumns; ++col) {
-    EXPECT_EQ(con.display().at(col, 0), 0x6000 | static_cast<uint8_t>(kMenuBar[col]))
+    EXPECT_EQ(con.display().at(col, 0), 0x6000 | static_cast<uint8_t>(kMenuBarCodes[col]))
         << "cell " << col;
   }
 }

@@ -10,15 +10,17 @@
 
 #include "display/scripted.h"
 #include "harness.h"
+#include "menu_bar.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kCtrlD;
+using testing::kCtrlL;
+using testing::kCtrlR;
+using testing::kCtrlU;
+using testing::kResistor;
 using testing::Session;
-
-constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
-
-const std::string kResistor = "+---\\/\\/\\---+";
 
 struct Placed {
   int menu_cell, x, y;

@@ -9,7 +9,7 @@
 //     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::pair{10, 5}; }));
 //     PaneScreen s = t.capture();              // glyphs and colours of every cell
 //     EXPECT_EQ(s.at(10, 5).bg, 4);
-//     t.click(62, 0);                          // Quit
+//     t.click(kQuitZone, 0);                   // Quit (menu_bar.h)
 //     EXPECT_EQ(t.wait_exit(), 1);             // the exit status (remain-on-exit keeps the pane)
 //   }
 //
@@ -31,6 +31,7 @@
 // pane shows within about 10 ms; one capture costs about 3 ms).
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -44,7 +45,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -52,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "menu_bar.h"
 #include "scratch_dir.h"
 
 #ifndef TRAXELON_BINARY
@@ -240,13 +244,38 @@ class Tmux {
     std::string out;
   };
 
-  // Whether process `pid` has ended (gone, or a zombie no one has reaped yet).
-  static bool ended(int pid) {
+  // The state of process `pid` as /proc shows it: 'R', 'S', 'T', 't', 'Z', ..., or 0 when it
+  // is gone.
+  static char process_state(int pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(stat, line)) return ::kill(pid, 0) != 0;
+    if (!std::getline(stat, line)) return 0;
     const size_t close = line.rfind(')');
-    return close == std::string::npos || line.compare(close + 2, 1, "Z") == 0;
+    return close == std::string::npos || close + 2 >= line.size() ? 0 : line[close + 2];
+  }
+  // Whether process `pid` has ended (gone, or a zombie no one has reaped yet).
+  static bool ended(int pid) {
+    const char state = process_state(pid);
+    return state == 0 || state == 'Z';
+  }
+  // The process id of the editor among the children of `parent` (the shell or tracer the pane
+  // runs it under), or -1 while there is none.
+  static int child_of(int parent) {
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+    if (!proc) return -1;
+    while (dirent* entry = readdir(proc.get())) {
+      std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      const size_t close = line.rfind(')');
+      if (close == std::string::npos || line.find("(traxelon)") == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      std::string state;
+      int ppid = 0;
+      rest >> state >> ppid;
+      if (ppid == parent) return std::atoi(entry->d_name);
+    }
+    return -1;
   }
 
   // Whether the tmux program can be run.
@@ -563,5 +592,22 @@ class Tmux {
   std::string name_;
   std::string socket_;
 };
+
+// Rows 1..24 of the pane, the drawing as it shows.
+inline std::vector<std::string> drawing_shown(const Tmux& t) {
+  const PaneScreen s = t.capture();
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 24; ++row) rows.push_back(s.text(0, row, 80));
+  return rows;
+}
+
+// Takes the horizontal resistor from the menu bar and places it with its reference point at
+// (col, row); returns whether it showed there in time.
+inline bool place_resistor(const Tmux& t, int col, int row) {
+  t.click(3, 0);
+  if (!t.wait_until([&] { return t.capture().text(72, 0, 5) == "Place"; })) return false;
+  t.click(col, row);
+  return t.wait_until([&] { return t.capture().text(col + 1, row, 13) == kResistor; });
+}
 
 }  // namespace traxelon::testing

@@ -4,25 +4,23 @@
 
 #include <string>
 
+#include "menu_bar.h"
 #include "tmux.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kResistor;
+using testing::place_resistor;
 using testing::Tmux;
-
-constexpr const char* kResistor = "+---\\/\\/\\---+";
 
 TEST(UndoE2e, CtrlZAndCtrlYTakeBackAndBringAgainWhatWasDrawn) {
   TMUX_REQUIRED();
   Tmux t;
   ASSERT_TRUE(t.ready());
-  t.click(3, 0);
-  t.click(10, 5);
+  ASSERT_TRUE(place_resistor(t, 10, 5));
   t.drag(30, 9, 36, 9);
-  ASSERT_TRUE(t.wait_until([&] {
-    return t.capture().text(11, 5, 13) == kResistor && t.capture().text(30, 9, 6) == "------";
-  }));
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(30, 9, 6) == "------"; }));
 
   t.send("\x1a");  // the wire goes
   ASSERT_TRUE(t.wait_until([&] { return t.capture().text(30, 9, 6) == "      "; }));

@@ -11,19 +11,26 @@
 #include "display/screen.h"
 #include "files/schematic.h"
 #include "harness.h"
+#include "menu_bar.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
 
+using testing::kCtrlD;
+using testing::kCtrlL;
+using testing::kCtrlR;
+using testing::kCtrlU;
+using testing::kCtrlY;
+using testing::kCtrlZ;
 using testing::Key;
+using testing::kLoadZone;
+using testing::kResistor;
 using testing::kRight;
 using testing::Mouse;
 using testing::Session;
 
-constexpr int kCtrlZ = 26, kCtrlY = 25;
-constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
-constexpr int kLoad = 57, kUp = 72, kRightArrow = 77, kDown = 80;
+constexpr int kUp = 72, kRightArrow = 77, kDown = 80;
 
 using Script = std::function<void(Session&)>;
 
@@ -217,8 +224,8 @@ TEST(Undo, EveryKindOfActionIsUndoneToTheStateBeforeAndRedoneToTheStateAfter) {
         ext(kDown)},
        keys({kCtrlR})},
       {"a page shift with a component held", {place_resistor, clicks({{6, 0}})}, keys({kCtrlD})},
-      {"Load", {place_resistor, stroke(30, 12, {{40, 12}})}, clicks({{kLoad, 0}})},
-      {"Load with a component held", {clicks({{3, 0}})}, clicks({{kLoad, 0}})},
+      {"Load", {place_resistor, stroke(30, 12, {{40, 12}})}, clicks({{kLoadZone, 0}})},
+      {"Load with a component held", {clicks({{3, 0}})}, clicks({{kLoadZone, 0}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -271,7 +278,7 @@ TEST(Undo, FiftyMixedActionsAreUndoneToTheStartAndRedoneToTheEnd) {
     actions.push_back(clicks({{col + (i % 2), row + (i % 2 ? 0 : 1)}}));  // taken up again
     actions.push_back(clicks({{col, row + 1}}));                          // and put down
     actions.push_back(stroke(col + 4, row + 2, {{col + 4, row + 6}}, kRight));
-    if (i % 3 == 0) actions.push_back(clicks({{kLoad, 0}}));
+    if (i % 3 == 0) actions.push_back(clicks({{kLoadZone, 0}}));
   }
   actions.resize(50);
 
@@ -415,8 +422,8 @@ TEST(Undo, UndoingAPickUpPutsTheSymbolBackAndEmptiesTheHand) {
   Session s = play({clicks({{3, 0}, {10, 5}, {10, 5}}), keys({kCtrlZ})});
   EXPECT_EQ(s.page().pick, 0);
   EXPECT_EQ(s.page().occupied[cell_position(10, 5)], 0);
-  EXPECT_EQ(s.map_row(5).substr(11, 13), "+---\\/\\/\\---+");
-  EXPECT_EQ(s.row(5).substr(11, 13), "+---\\/\\/\\---+");
+  EXPECT_EQ(s.map_row(5).substr(11, 13), kResistor);
+  EXPECT_EQ(s.row(5).substr(11, 13), kResistor);
   EXPECT_EQ(s.row(0).substr(72, 4), "Pick");
   // The next click only moves the text position: nothing is held.
   Session after = play({clicks({{3, 0}, {10, 5}, {10, 5}}), keys({kCtrlZ}), clicks({{30, 8}})});

@@ -2,6 +2,7 @@
 // wiring (which shows every join), with the crossings, junctions and lead ends checked directly.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,11 @@ TEST_P(Connectivity, RedrawsTheWiringAsItJoins) {
   const Case& c = GetParam();
   const Page page = page_of(c.drawing, c.placed);
   EXPECT_EQ(export_unicode(page), joined(c.redrawn)) << joined(c.drawing);
+}
+
+// The case by its name, in the test's listing, rather than as the bytes of the struct.
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Connectivity, ::testing::ValuesIn(kCases),

@@ -18,14 +18,15 @@
 #include "fuzz/fuzz.h"
 #include "fuzz/memory_disk.h"
 #include "harness.h"
+#include "menu_bar.h"
 
 namespace {
 
 using traxelon::Page;
+using traxelon::testing::kLoadZone;
+using traxelon::testing::kSaveZone;
 using traxelon::testing::MemoryDisk;
 using traxelon::testing::Session;
-
-constexpr int kSave = 52, kLoad = 57;
 
 bool printable_lines(const std::string& text) {
   if (!text.empty() && text.back() != '\n') return false;
@@ -91,7 +92,7 @@ FUZZ_TARGET(loader) {
   traxelon::init_page(fresh);
 
   Session first;
-  first.click(kLoad, 0).click(kSave, 0).run();
+  first.click(kLoadZone, 0).click(kSaveZone, 0).run();
   FUZZ_CHECK(first.status() == 1 && first.out().empty() && first.err().empty());
   const Page& page = first.page();
 
@@ -124,7 +125,7 @@ FUZZ_TARGET(loader) {
     else
       FUZZ_CHECK(got == old);
   }
-  FUZZ_CHECK(page.x == kSave && page.y == 0);  // where the Save click put it
+  FUZZ_CHECK(page.x == kSaveZone && page.y == 0);  // where the Save click put it
   trace_and_check(page);
 
   FUZZ_CHECK(file_size(disk, "traxelon.txt") == 1848u + static_cast<size_t>(tens));
@@ -135,7 +136,7 @@ FUZZ_TARGET(loader) {
   FUZZ_CHECK(disk.get("traxelon.txt~") == bytes && disk.get("traxelon.dat~") == bytes);
   FUZZ_CHECK(disk.open_descriptors() == 0);
   Session second;
-  second.click(kLoad, 0).run();
+  second.click(kLoadZone, 0).run();
   for (int row = 1; row <= 24; ++row)
     for (int col = 0; col < 75; ++col)
       FUZZ_CHECK(second.page().map[col][row] == page.map[col][row]);
