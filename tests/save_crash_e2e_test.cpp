@@ -89,12 +89,11 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
     const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);
     t->click(kSaveZone, 0);
-    ASSERT_TRUE(Tmux::wait_until([&] {
-      const char state = Tmux::process_state(editor);
-      return state == 't' || state == 'T';
-    }));
+    // Under strace the editor is in a tracing stop at every system call, so its state says
+    // nothing; the new picture does: once it is in place the editor makes no further call.
+    ASSERT_TRUE(
+        Tmux::wait_until([&] { return read_bytes(dir_ / "traxelon.txt") == text_file_of(rows); }));
     // A mixed pair on disk: the new picture, the old anchors, and the journal that says so.
-    EXPECT_EQ(read_bytes(dir_ / "traxelon.txt"), text_file_of(rows));
     EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
     EXPECT_TRUE(fs::exists(dir_ / ".traxelon.journal"));
     kill(editor, SIGKILL);

@@ -908,7 +908,7 @@ TEST_F(SchematicFiles, LinesNamingTheDirectoryNeverCarryItsControlCharacters) {
   fs::create_directory(kText);  // the Save fails
   {
     Session s;
-    s.click(kSave, 0).run();
+    s.click(kSaveZone, 0).run();
     EXPECT_EQ(s.status(), 1);
   }
   EXPECT_EQ(std::string(noted_failure()), "traxelon: " + shown + "/traxelon.txt: Is a directory\n");
@@ -928,8 +928,7 @@ TEST_F(SchematicFiles, LinesNamingTheDirectoryNeverCarryItsControlCharacters) {
   ::close(saved_stderr);
   disarm_recovery();
   EXPECT_TRUE(fs::is_directory("traxelon-recovered-1"));
-  std::ifstream in(said, std::ios::binary);
-  const std::string lines{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string lines = testing::read_bytes(said);
   EXPECT_NE(lines.find("traxelon: the drawing is kept in " + shown + "/traxelon-recovered-1;"),
             std::string::npos)
       << lines;
