@@ -58,6 +58,11 @@ TEST(Netlist, EveryKindOfPartFromItsLabels) {
   EXPECT_NE(netlist.find("written by traxelon "), std::string::npos);
 }
 
+TEST(Netlist, OneCellWiresFromLabelsToLeadEnds) {
+  const Page page = page_of({line({{4, "R1 10k"}}), "IN-             -OUT"}, {{0, 2, 2}});
+  EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page))), "R1 IN OUT 10k\n");
+}
+
 TEST(Netlist, EmptyDrawingIsTheHeaderAlone) {
   EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page_of({})))), "");
 }

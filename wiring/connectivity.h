@@ -9,7 +9,8 @@
 // a + would join all four. A wire cell that runs towards a component's lead end joins it.
 //
 // A -, | or + is text instead when a letter or digit stands beside it on the left or right and no
-// wire goes on from it in its own direction: the - of "V-" and "R-1", the + of "+5V".
+// wire goes on from it in its own direction, into another wire cell or a lead end: the - of "V-"
+// and "R-1", the + of "+5V", but not the - of "IN-+" at a resistor's end.
 #pragma once
 
 #include <array>
