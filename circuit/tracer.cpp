@@ -17,11 +17,6 @@ uint8_t runs_of(uint8_t code) {
   return code == '-' ? kAcross : code == '|' ? kAlong : code == '+' ? kAllSides : kNoSides;
 }
 
-// The side a lead points to out of its symbol.
-uint8_t out_side(const Pin& pin) {
-  return pin.out_dx < 0 ? kLeft : pin.out_dx > 0 ? kRight : pin.out_dy < 0 ? kUp : kDown;
-}
-
 }  // namespace
 
 Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
@@ -32,10 +27,10 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
   std::iota(parent_.begin(), parent_.end(), 0);
   std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
   for (const Placement& p : wiring.components()) {
-    for (const Terminal& t : terminals(p.record))
+    for (const Terminal& t : terminals(p.record)) {
       lead_sides_[p.row + t.dy][p.col + t.dx] |= t.sides;  // a pin is a cell of the symbol
-    if (is_box(p.record)) continue;
-    for (const Pin& pin : pins(p.record)) lead_out[p.row + pin.dy][p.col + pin.dx] |= out_side(pin);
+      if (!is_box(p.record)) lead_out[p.row + t.dy][p.col + t.dx] |= t.out;
+    }
   }
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
@@ -44,21 +39,25 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      if (wiring.is_wire(col, row)) {
-        const uint8_t joined = wiring.joins(col, row);
-        for (Side side : kSides) {
-          if (!(joined & side)) continue;
-          const int c = col + step_col(side), r = row + step_row(side);
-          const int layer = (side & kAcross) ? 0 : 1;
-          link(node(col, row, layer), node(c, r, layer));
-          if (lead_sides_[r][c] != 0) linked_[r][c] = true;
-        }
-      }
-      // Lead ends that touch, each facing the other.
-      const uint8_t sides = lead_sides_[row][col];
-      for (Side side : {kRight, kDown}) {
+      if (!wiring.is_wire(col, row)) continue;
+      const uint8_t joined = wiring.joins(col, row);
+      for (Side side : kSides) {
+        if (!(joined & side)) continue;
         const int c = col + step_col(side), r = row + step_row(side);
-        if (!(sides & side) || !in_sheet(c, r) || !(lead_sides_[r][c] & opposite(side))) continue;
+        const int layer = (side & kAcross) ? 0 : 1;
+        link(node(col, row, layer), node(c, r, layer));
+        if (lead_sides_[r][c] != 0) linked_[r][c] = true;
+      }
+    }
+  }
+  // Lead ends that touch: one faces the other, which may be joined from there. Two that lie
+  // side by side, each across the other's lead, do not touch.
+  for (const Placement& p : wiring.components()) {
+    for (const Terminal& t : terminals(p.record)) {
+      const int col = p.col + t.dx, row = p.row + t.dy;
+      for (Side side : kSides) {
+        const int c = col + step_col(side), r = row + step_row(side);
+        if (!(t.out & side) || !(lead_sides(c, r) & opposite(side))) continue;
         link(node(col, row, 0), node(c, r, 0));
         linked_[row][col] = linked_[r][c] = true;
       }
