@@ -94,7 +94,7 @@ class Checker {
       }
       if (c_.wiring().is_wire(c1, r1) || c_.labels().at(c1, r1) >= 0) continue;
       const Device* d = device_at(c2, r2);
-      const bool faces = (c_.tracer().lead_sides(c2, r2) & back) != 0;
+      const bool faces = (c_.wiring().lead_sides(c2, r2) & back) != 0;
       if (const DevicePin* pin = pin_at(c2, r2); pin && faces)
         return "one cell short of " + d->name + " " + pin->name();
       if (d != nullptr && d->kind == Kind::kBox && faces) return "one cell short of " + d->name;

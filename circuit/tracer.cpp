@@ -11,14 +11,6 @@ namespace traxelon::circuit {
 
 using namespace wiring;
 
-namespace {
-
-uint8_t runs_of(uint8_t code) {
-  return code == '-' ? kAcross : code == '|' ? kAlong : code == '+' ? kAllSides : kNoSides;
-}
-
-}  // namespace
-
 Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     : wiring_(wiring),
       parent_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
@@ -27,10 +19,9 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
   std::iota(parent_.begin(), parent_.end(), 0);
   std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
   for (const Placement& p : wiring.components()) {
-    for (const Terminal& t : terminals(p.record)) {
-      lead_sides_[p.row + t.dy][p.col + t.dx] |= t.sides;  // a pin is a cell of the symbol
-      if (!is_box(p.record)) lead_out[p.row + t.dy][p.col + t.dx] |= t.out;
-    }
+    if (is_box(p.record)) continue;
+    for (const Terminal& t : terminals(p.record))
+      lead_out[p.row + t.dy][p.col + t.dx] |= t.out;  // a pin is a cell of the symbol
   }
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
@@ -46,7 +37,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
         const int c = col + step_col(side), r = row + step_row(side);
         const int layer = (side & kAcross) ? 0 : 1;
         link(node(col, row, layer), node(c, r, layer));
-        if (lead_sides_[r][c] != 0) linked_[r][c] = true;
+        if (wiring.lead_sides(c, r) != 0) linked_[r][c] = true;
       }
     }
   }
@@ -57,7 +48,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
       const int col = p.col + t.dx, row = p.row + t.dy;
       for (Side side : kSides) {
         const int c = col + step_col(side), r = row + step_row(side);
-        if (!(t.out & side) || !(lead_sides(c, r) & opposite(side))) continue;
+        if (!(t.out & side) || !(wiring.lead_sides(c, r) & opposite(side))) continue;
         link(node(col, row, 0), node(c, r, 0));
         linked_[row][col] = linked_[r][c] = true;
       }
@@ -95,7 +86,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
         if ((lead_out[row][col] & side) && touch(col, row, side) >= 0) touched_[row][col] = true;
       if (!wiring.is_wire(col, row)) continue;
       const uint8_t joined = wiring.joins(col, row);
-      const uint8_t code = sheet_code(page, col, row), runs = runs_of(code);
+      const uint8_t code = sheet_code(page, col, row), runs = wiring.runs(col, row);
       if (joined == kNoSides && code != '+') {
         for (Side side : kSides)
           if (runs & side) wire_end(col, row, side, side);
@@ -110,7 +101,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
   // Groups in reading order of their first cell.
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      if (!wiring.is_wire(col, row) && lead_sides_[row][col] == 0) continue;
+      if (!wiring.is_wire(col, row) && wiring.lead_sides(col, row) == 0) continue;
       for (int layer : {0, 1}) {
         const int root = find(node(col, row, layer));
         if (group_of_root_[static_cast<size_t>(root)] < 0)
@@ -137,7 +128,7 @@ void Tracer::link(int a, int b) {
 }
 
 int Tracer::group_at(int col, int row, Side side) const {
-  if (!in_sheet(col, row) || (!wiring_.is_wire(col, row) && lead_sides_[row][col] == 0)) return -1;
+  if (!wiring_.is_wire(col, row) && wiring_.lead_sides(col, row) == 0) return -1;
   return group_of_root_[static_cast<size_t>(find(node(col, row, (side & kAcross) ? 0 : 1)))];
 }
 

@@ -46,10 +46,6 @@ class Tracer {
   bool connected(int col, int row) const;
   // Whether a lead end is joined by a wire or by another lead end.
   bool linked(int col, int row) const { return in_map(col, row) && linked_[row][col]; }
-  // The sides a lead end may be joined from (wiring::Side bits); none for any other cell.
-  uint8_t lead_sides(int col, int row) const {
-    return in_map(col, row) ? lead_sides_[row][col] : 0;
-  }
 
   const std::vector<Touch>& touches() const { return touches_; }
   const std::vector<WireEnd>& wire_ends() const { return ends_; }
@@ -68,7 +64,6 @@ class Tracer {
   mutable std::vector<int> parent_;
   std::vector<int> group_of_root_;
   int groups_ = 0;
-  std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_sides_{};  // 0: no lead end
   std::array<std::array<bool, kMapColumns>, kMapRows> linked_{};
   std::array<std::array<bool, kMapColumns>, kMapRows> touched_{};  // a lead end a label touches
   std::vector<Touch> touches_;

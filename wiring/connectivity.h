@@ -33,6 +33,11 @@ class Wiring {
   int component_at(int col, int row) const { return cells_.owner(col, row); }
 
   bool is_wire(int col, int row) const { return get(wire_, col, row) != 0; }
+  // The sides a wire cell's character runs to (- across, | up and down, + all four); none for
+  // any other cell.
+  uint8_t runs(int col, int row) const { return get(runs_, col, row); }
+  // The sides a lead end may be joined from (Terminal::sides); none for any other cell.
+  uint8_t lead_sides(int col, int row) const { return get(ends_, col, row); }
   // The sides whose neighbour this cell joins: for a wire cell the wire cells and lead ends it
   // joins, for a lead end the wire cells that join it, for any other cell none.
   uint8_t joins(int col, int row) const { return get(joins_, col, row); }
