@@ -22,13 +22,8 @@ class Checker {
  public:
   explicit Checker(const Circuit& circuit) : c_(circuit) {
     for (auto& line : pin_at_) line.fill({-1, -1});
-    for (auto& line : device_at_) line.fill(-1);
     const auto& devices = c_.devices();
     for (size_t d = 0; d < devices.size(); ++d) {
-      const Placement& p = devices[d].placement;
-      for_each_symbol_cell(p.record, p.col, p.row, [&](int col, int row, uint8_t) {
-        device_at_[row][col] = static_cast<int>(d);
-      });
       for (size_t i = 0; i < devices[d].pins.size(); ++i) {
         const DevicePin& pin = devices[d].pins[i];
         pin_at_[pin.row][pin.col] = {static_cast<int>(d), static_cast<int>(i)};
@@ -62,9 +57,10 @@ class Checker {
     found_.push_back({col, row, severity, std::move(message)});
   }
 
+  // The devices are the wiring's components, one for one and in the same order.
   const Device* device_at(int col, int row) const {
-    if (!in_sheet(col, row) || device_at_[row][col] < 0) return nullptr;
-    return &c_.devices()[static_cast<size_t>(device_at_[row][col])];
+    const int d = c_.wiring().component_at(col, row);
+    return d < 0 ? nullptr : &c_.devices()[static_cast<size_t>(d)];
   }
   const DevicePin* pin_at(int col, int row) const {
     if (!in_sheet(col, row) || pin_at_[row][col].first < 0) return nullptr;
@@ -211,7 +207,6 @@ class Checker {
 
   const Circuit& c_;
   std::array<std::array<std::pair<int, int>, kMapColumns>, kMapRows> pin_at_;
-  std::array<std::array<int, kMapColumns>, kMapRows> device_at_;
   std::vector<Finding> found_;
 };
 

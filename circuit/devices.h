@@ -37,7 +37,7 @@ struct Device {
   std::vector<DevicePin> pins;  // in the order of its SPICE nodes
 };
 
-// In position order of the reference points.
+// One for each of wiring.components(), in its order (position order of the reference points).
 std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& labels,
                                  const Tracer& tracer);
 
