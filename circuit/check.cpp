@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "circuit/ascii.h"
 #include "circuit/netlist.h"
 #include "page/component.h"
 #include "wiring/sheet.h"

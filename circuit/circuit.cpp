@@ -7,17 +7,10 @@
 #include <set>
 #include <utility>
 
+#include "circuit/ascii.h"
 #include "wiring/sheet.h"
 
 namespace traxelon::circuit {
-
-namespace {
-
-bool is_alnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-}  // namespace
 
 bool is_net_name(std::string_view word) {
   if (word.empty() || word[0] == '.') return false;  // a dot begins SPICE's commands
