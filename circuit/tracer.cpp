@@ -1,7 +1,6 @@
 #include "circuit/tracer.h"
 
 #include <bit>
-#include <numeric>
 
 #include "page/pins.h"
 #include "wiring/sheet.h"
@@ -13,10 +12,9 @@ using namespace wiring;
 
 Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     : wiring_(wiring),
-      parent_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
-      group_of_root_(parent_.size(), -1),
+      sets_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
+      group_of_root_(static_cast<size_t>(kMapColumns * kMapRows * 2), -1),
       net_label_(labels.all().size(), false) {
-  std::iota(parent_.begin(), parent_.end(), 0);
   std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
   for (const Placement& p : wiring.components()) {
     if (is_box(p.record)) continue;
@@ -26,7 +24,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
-      if (!wiring.is_crossing(col, row)) link(node(col, row, 0), node(col, row, 1));
+      if (!wiring.is_crossing(col, row)) sets_.join(node(col, row, 0), node(col, row, 1));
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
@@ -36,7 +34,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
         if (!(joined & side)) continue;
         const int c = col + step_col(side), r = row + step_row(side);
         const int layer = (side & kAcross) ? 0 : 1;
-        link(node(col, row, layer), node(c, r, layer));
+        sets_.join(node(col, row, layer), node(c, r, layer));
         if (wiring.lead_sides(c, r) != 0) linked_[r][c] = true;
       }
     }
@@ -49,7 +47,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
       for (Side side : kSides) {
         const int c = col + step_col(side), r = row + step_row(side);
         if (!(t.out & side) || !(wiring.lead_sides(c, r) & opposite(side))) continue;
-        link(node(col, row, 0), node(c, r, 0));
+        sets_.join(node(col, row, 0), node(c, r, 0));
         linked_[row][col] = linked_[r][c] = true;
       }
     }
@@ -64,7 +62,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     const auto at = static_cast<size_t>(c - label.col);
     if (at >= label.text.size()) return -1;
     touches_.push_back({index, c, r, std::string(word_at(label.text, at)),
-                        find(node(col, row, (side & kAcross) ? 0 : 1))});
+                        sets_.find(node(col, row, (side & kAcross) ? 0 : 1))});
     net_label_[static_cast<size_t>(index)] = true;
     return index;
   };
@@ -103,33 +101,18 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     for (int col = 0; col < kSheetColumns; ++col) {
       if (!wiring.is_wire(col, row) && wiring.lead_sides(col, row) == 0) continue;
       for (int layer : {0, 1}) {
-        const int root = find(node(col, row, layer));
+        const int root = sets_.find(node(col, row, layer));
         if (group_of_root_[static_cast<size_t>(root)] < 0)
           group_of_root_[static_cast<size_t>(root)] = groups_++;
       }
     }
   }
-  for (Touch& t : touches_) t.group = group_of_root_[static_cast<size_t>(find(t.group))];
-}
-
-int Tracer::find(int n) const {
-  auto at = [&](int i) -> int& { return parent_[static_cast<size_t>(i)]; };
-  while (at(n) != n) {
-    at(n) = at(at(n));  // halve the path
-    n = at(n);
-  }
-  return n;
-}
-
-void Tracer::link(int a, int b) {
-  a = find(a);
-  b = find(b);
-  if (a != b) parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+  for (Touch& t : touches_) t.group = group_of_root_[static_cast<size_t>(sets_.find(t.group))];
 }
 
 int Tracer::group_at(int col, int row, Side side) const {
   if (!wiring_.is_wire(col, row) && wiring_.lead_sides(col, row) == 0) return -1;
-  return group_of_root_[static_cast<size_t>(find(node(col, row, (side & kAcross) ? 0 : 1)))];
+  return group_of_root_[static_cast<size_t>(sets_.find(node(col, row, (side & kAcross) ? 0 : 1)))];
 }
 
 bool Tracer::connected(int col, int row) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/disjoint_sets.h"
 #include "circuit/labels.h"
 #include "page/page.h"
 #include "wiring/connectivity.h"
@@ -57,11 +58,9 @@ class Tracer {
     return col >= 0 && col < kMapColumns && row >= 0 && row < kMapRows;
   }
   int node(int col, int row, int layer) const { return (row * kMapColumns + col) * 2 + layer; }
-  int find(int n) const;
-  void link(int a, int b);
 
   const wiring::Wiring& wiring_;
-  mutable std::vector<int> parent_;
+  DisjointSets sets_;  // of node()s
   std::vector<int> group_of_root_;
   int groups_ = 0;
   std::array<std::array<bool, kMapColumns>, kMapRows> linked_{};
