@@ -61,7 +61,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     const Label& label = labels.all()[static_cast<size_t>(index)];
     const auto at = static_cast<size_t>(c - label.col);
     if (at >= label.text.size()) return -1;
-    touches_.push_back({index, c, r, std::string(word_at(label.text, at)),
+    touches_.push_back({index, std::string(word_at(label.text, at)),
                         sets_.find(node(col, row, (side & kAcross) ? 0 : 1))});
     net_label_[static_cast<size_t>(index)] = true;
     return index;

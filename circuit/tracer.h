@@ -20,10 +20,9 @@ namespace traxelon::circuit {
 
 // A place where a label touches a wire end or a lead end.
 struct Touch {
-  int label = 0;         // index into Labels::all()
-  int col = 0, row = 0;  // the label's cell that touches
-  std::string word;      // its word there
-  int group = 0;         // the group of what it touches
+  int label = 0;     // index into Labels::all()
+  std::string word;  // its word at the cell that touches
+  int group = 0;     // the group of what it touches
 };
 
 // A place where a wire stops: a wire cell joined on one side, or either end of one joined on
