@@ -61,15 +61,6 @@ std::optional<uint8_t> box_line(char32_t ch) {
   }
 }
 
-// The code whose glyph is `ch`, the PC's pictures for codes 1..31 and 127 included.
-std::optional<uint8_t> code_of(char32_t ch) {
-  if (auto code = cp437_from_unicode(ch)) return code;
-  for (int code = 1; code < 32; ++code)
-    if (kCp437Unicode[code] == ch) return static_cast<uint8_t>(code);
-  if (kCp437Unicode[127] == ch) return 127;
-  return std::nullopt;
-}
-
 // Lays the characters of one line into its cells.
 class LineWriter {
  public:
@@ -120,7 +111,7 @@ void put_character(char32_t ch, LineWriter& writer, DecodedText& out) {
     ++out.unmapped;
     return;
   }
-  const auto code = code_of(ch);
+  const auto code = cp437_from_glyph(ch);
   if (!code) ++out.unmapped;
   writer.put(code.value_or('?'));
   if (width > 1) writer.put(' ');  // a wide character keeps the columns after it in place
