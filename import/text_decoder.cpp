@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kTabStop = 8;
 
+enum class TextEncoding {
+  kAscii,  // nothing above 127
+  kUtf8,   // UTF-8, perhaps with a few bytes that are not
+  kCp437,  // one byte a character
+};
+
 // A character of a Unicode box-drawing line as the editor draws lines: - across, | up and down,
 // + for every corner, tee and crossing; the diagonals as / \ X. Nothing for other characters.
 std::optional<uint8_t> box_line(char32_t ch) {
@@ -169,14 +175,14 @@ DecodedText decode_text(const std::vector<std::string>& lines) {
       }
     }
   }
-  out.encoding = high == 0                       ? TextEncoding::kAscii
-                 : bad == 0 || well_formed > bad ? TextEncoding::kUtf8
-                                                 : TextEncoding::kCp437;
+  const TextEncoding encoding = high == 0                       ? TextEncoding::kAscii
+                                : bad == 0 || well_formed > bad ? TextEncoding::kUtf8
+                                                                : TextEncoding::kCp437;
 
   for (size_t n = 0; n < out.cells.size(); ++n) {
     LineWriter writer(out.cells[n], out);
     if (n >= lines.size()) continue;
-    if (out.encoding == TextEncoding::kUtf8)
+    if (encoding == TextEncoding::kUtf8)
       decode_utf8(lines[n], writer, out);
     else
       decode_cp437(lines[n], writer);
