@@ -77,8 +77,21 @@ class Checker {
     return {d.placement.col, d.placement.row};
   }
 
+  // The box whose outline has a gap at (col, row): a cell between two of the box's cells, across
+  // or up and down, that is none of its own (the wide box's top and bottom are dashed).
+  const Device* box_gap_at(int col, int row) const {
+    if (device_at(col, row) != nullptr) return nullptr;
+    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+      const Device* d = device_at(col - dc, row - dr);
+      if (d != nullptr && d->kind == Kind::kBox && d == device_at(col + dc, row + dr)) return d;
+    }
+    return nullptr;
+  }
+
   // What lies on beyond a wire end that touches nothing, when it says what was meant.
   std::string hint(const WireEnd& end) const {
+    if (const Device* box = box_gap_at(end.col, end.row))
+      return "at a gap in " + box->name + "'s outline";
     for (Side side : kSides) {
       if (!(end.free & side)) continue;
       const int c1 = end.col + step_col(side), r1 = end.row + step_row(side);
@@ -89,6 +102,7 @@ class Checker {
           return "runs into " + d->name + " " + pin->name() + " from a side it is not joined from";
         return "runs into " + d->name + " away from its pins";
       }
+      if (const Device* box = box_gap_at(c1, r1)) return "at a gap in " + box->name + "'s outline";
       if (c_.wiring().is_wire(c1, r1) || c_.labels().at(c1, r1) >= 0) continue;
       const Device* d = device_at(c2, r2);
       const bool faces = (c_.wiring().lead_sides(c2, r2) & back) != 0;
@@ -115,11 +129,16 @@ class Checker {
   }
 
   void pins() {
-    for (const Device& d : c_.devices())
+    for (const Device& d : c_.devices()) {
+      if (d.pins.empty()) {  // a box that nothing reaches
+        const auto [col, row] = place_of(d);
+        add(col, row, Severity::kError, d.name + " has no pins");
+      }
       for (const DevicePin& pin : d.pins)
         if (!c_.tracer().connected(pin.col, pin.row))
           add(pin.col, pin.row, Severity::kError,
               d.name + " " + pin.name() + " touches no wire and no label");
+    }
   }
 
   void crossings() {
@@ -189,7 +208,7 @@ class Checker {
         add(col, row, Severity::kError,
             "two symbols named " + d.name + ", the other at " + place(fc, fr));
       }
-      if (!d.value.empty()) continue;
+      if (!d.value.empty() || d.pins.empty()) continue;  // one with no pins is left out
       switch (d.kind) {
         case Kind::kDiode:
         case Kind::kTransistor:

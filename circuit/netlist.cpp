@@ -87,6 +87,10 @@ std::string netlist(const Circuit& circuit) {
   bool default_diode = false, default_transistor = false;
   for (size_t index : order) {
     const Device& d = devices[index];
+    if (d.pins.empty()) {  // a box that nothing reaches: no instance SPICE would take
+      out += "* " + d.name + " has no pins and is left out\n";
+      continue;
+    }
     const std::string model = model_of(d);
     if (d.kind == Kind::kOpAmp || d.kind == Kind::kBox) {
       out += "* .subckt " + model;
