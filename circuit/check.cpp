@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "circuit/ascii.h"
 #include "circuit/netlist.h"
 #include "page/component.h"
 #include "wiring/sheet.h"
@@ -22,13 +23,8 @@ class Checker {
  public:
   explicit Checker(const Circuit& circuit) : c_(circuit) {
     for (auto& line : pin_at_) line.fill({-1, -1});
-    for (auto& line : device_at_) line.fill(-1);
     const auto& devices = c_.devices();
     for (size_t d = 0; d < devices.size(); ++d) {
-      const Placement& p = devices[d].placement;
-      for_each_symbol_cell(p.record, p.col, p.row, [&](int col, int row, uint8_t) {
-        device_at_[row][col] = static_cast<int>(d);
-      });
       for (size_t i = 0; i < devices[d].pins.size(); ++i) {
         const DevicePin& pin = devices[d].pins[i];
         pin_at_[pin.row][pin.col] = {static_cast<int>(d), static_cast<int>(i)};
@@ -62,9 +58,10 @@ class Checker {
     found_.push_back({col, row, severity, std::move(message)});
   }
 
+  // The devices are the wiring's components, one for one and in the same order.
   const Device* device_at(int col, int row) const {
-    if (!in_sheet(col, row) || device_at_[row][col] < 0) return nullptr;
-    return &c_.devices()[static_cast<size_t>(device_at_[row][col])];
+    const int d = c_.wiring().component_at(col, row);
+    return d < 0 ? nullptr : &c_.devices()[static_cast<size_t>(d)];
   }
   const DevicePin* pin_at(int col, int row) const {
     if (!in_sheet(col, row) || pin_at_[row][col].first < 0) return nullptr;
@@ -80,8 +77,21 @@ class Checker {
     return {d.placement.col, d.placement.row};
   }
 
+  // The box whose outline has a gap at (col, row): a cell between two of the box's cells, across
+  // or up and down, that is none of its own (the wide box's top and bottom are dashed).
+  const Device* box_gap_at(int col, int row) const {
+    if (device_at(col, row) != nullptr) return nullptr;
+    for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+      const Device* d = device_at(col - dc, row - dr);
+      if (d != nullptr && d->kind == Kind::kBox && d == device_at(col + dc, row + dr)) return d;
+    }
+    return nullptr;
+  }
+
   // What lies on beyond a wire end that touches nothing, when it says what was meant.
   std::string hint(const WireEnd& end) const {
+    if (const Device* box = box_gap_at(end.col, end.row))
+      return "at a gap in " + box->name + "'s outline";
     for (Side side : kSides) {
       if (!(end.free & side)) continue;
       const int c1 = end.col + step_col(side), r1 = end.row + step_row(side);
@@ -92,9 +102,10 @@ class Checker {
           return "runs into " + d->name + " " + pin->name() + " from a side it is not joined from";
         return "runs into " + d->name + " away from its pins";
       }
+      if (const Device* box = box_gap_at(c1, r1)) return "at a gap in " + box->name + "'s outline";
       if (c_.wiring().is_wire(c1, r1) || c_.labels().at(c1, r1) >= 0) continue;
       const Device* d = device_at(c2, r2);
-      const bool faces = (c_.tracer().lead_sides(c2, r2) & back) != 0;
+      const bool faces = (c_.wiring().lead_sides(c2, r2) & back) != 0;
       if (const DevicePin* pin = pin_at(c2, r2); pin && faces)
         return "one cell short of " + d->name + " " + pin->name();
       if (d != nullptr && d->kind == Kind::kBox && faces) return "one cell short of " + d->name;
@@ -118,11 +129,16 @@ class Checker {
   }
 
   void pins() {
-    for (const Device& d : c_.devices())
+    for (const Device& d : c_.devices()) {
+      if (d.pins.empty()) {  // a box that nothing reaches
+        const auto [col, row] = place_of(d);
+        add(col, row, Severity::kError, d.name + " has no pins");
+      }
       for (const DevicePin& pin : d.pins)
         if (!c_.tracer().connected(pin.col, pin.row))
           add(pin.col, pin.row, Severity::kError,
               d.name + " " + pin.name() + " touches no wire and no label");
+    }
   }
 
   void crossings() {
@@ -192,7 +208,7 @@ class Checker {
         add(col, row, Severity::kError,
             "two symbols named " + d.name + ", the other at " + place(fc, fr));
       }
-      if (!d.value.empty()) continue;
+      if (!d.value.empty() || d.pins.empty()) continue;  // one with no pins is left out
       switch (d.kind) {
         case Kind::kDiode:
         case Kind::kTransistor:
@@ -211,7 +227,6 @@ class Checker {
 
   const Circuit& c_;
   std::array<std::array<std::pair<int, int>, kMapColumns>, kMapRows> pin_at_;
-  std::array<std::array<int, kMapColumns>, kMapRows> device_at_;
   std::vector<Finding> found_;
 };
 

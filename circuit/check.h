@@ -2,10 +2,12 @@
 // cell of the text file.
 //
 // Errors: a wire end that touches nothing (with a hint when a lead end or another wire is one
-// cell further on), a pin that touches no wire and no label, a net with only one connection
-// (a pin or a label), two parts with the same name. Warnings: two wires crossing next to where
-// one of them ends, without a + ("crossing, not joined"), a registered symbol overdrawn so that
-// its cells no longer hold its characters, a part without a value, a net with two names.
+// cell further on, or a gap in a box's outline is there), a pin that touches no wire and no
+// label, a box that nothing reaches (it has no pins, and the netlist leaves it out), a net with
+// only one connection (a pin or a label), two parts with the same name. Warnings: two wires
+// crossing next to where one of them ends, without a + ("crossing, not joined"), a registered
+// symbol overdrawn so that its cells no longer hold its characters, a part without a value, a net
+// with two names.
 #pragma once
 
 #include <string>

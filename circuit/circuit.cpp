@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <numeric>
 #include <set>
 #include <utility>
 
+#include "circuit/ascii.h"
 #include "wiring/sheet.h"
 
 namespace traxelon::circuit {
-
-namespace {
-
-bool is_alnum(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-}  // namespace
 
 bool is_net_name(std::string_view word) {
   if (word.empty() || word[0] == '.') return false;  // a dot begins SPICE's commands
@@ -46,21 +38,14 @@ Circuit::Circuit(const Page& page)
       devices_(find_devices(wiring_, labels_, tracer_)) {
   // Groups that labels give one name are one net.
   const auto groups = static_cast<size_t>(tracer_.groups());
-  std::vector<int> root(groups);
-  std::iota(root.begin(), root.end(), 0);
-  auto find = [&](int g) {
-    while (root[static_cast<size_t>(g)] != g)
-      g = root[static_cast<size_t>(g)] = root[static_cast<size_t>(root[static_cast<size_t>(g)])];
-    return g;
-  };
+  DisjointSets named(groups);
   std::map<std::string, int> group_named;
   for (const Touch& t : tracer_.touches()) {
     if (!is_net_name(t.word)) continue;
     const std::string key = net_key(t.word);
     auto [it, fresh] = group_named.emplace(key, t.group);
     if (fresh) continue;
-    const int a = find(it->second), b = find(t.group);
-    if (a != b) root[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    named.join(it->second, t.group);
   }
 
   // Nets: the groups with a pin or a label, with those that labels merged into them, in
@@ -75,7 +60,7 @@ Circuit::Circuit(const Page& page)
   for (const Touch& t : tracer_.touches()) touches_of[static_cast<size_t>(t.group)].push_back(&t);
   for (size_t g = 0; g < groups; ++g) {
     if (pins_of[g].empty() && touches_of[g].empty()) continue;
-    int& n = net_of_root[static_cast<size_t>(find(static_cast<int>(g)))];
+    int& n = net_of_root[static_cast<size_t>(named.find(static_cast<int>(g)))];
     if (n < 0) {
       n = static_cast<int>(nets_.size());
       nets_.emplace_back();
@@ -86,7 +71,7 @@ Circuit::Circuit(const Page& page)
   }
   net_of_group_.assign(groups, -1);
   for (size_t g = 0; g < groups; ++g)
-    net_of_group_[g] = net_of_root[static_cast<size_t>(find(static_cast<int>(g)))];
+    net_of_group_[g] = net_of_root[static_cast<size_t>(named.find(static_cast<int>(g)))];
   for (int row = wiring::kSheetTop; row <= wiring::kSheetBottom; ++row)
     for (int col = 0; col < wiring::kSheetColumns; ++col)
       if (wiring_.is_wire(col, row))

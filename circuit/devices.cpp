@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "circuit/ascii.h"
 #include "circuit/part_label.h"
 #include "page/component.h"
 

@@ -6,7 +6,8 @@
 // bottom; a label goes to one symbol only, and one that names a net goes to none. A symbol that
 // no label names gets the next free name of its kind (R1, R2, ..., XU1 for an operational
 // amplifier, X1 for a box). A box's pins are the cells of its outline that a wire or another lead
-// end joins, numbered clockwise from the top-left corner.
+// end joins, numbered clockwise from the top-left corner; a blank in a gap of its outline is
+// none, and a box that nothing reaches has no pins.
 #pragma once
 
 #include <string>
@@ -37,7 +38,7 @@ struct Device {
   std::vector<DevicePin> pins;  // in the order of its SPICE nodes
 };
 
-// In position order of the reference points.
+// One for each of wiring.components(), in its order (position order of the reference points).
 std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& labels,
                                  const Tracer& tracer);
 

@@ -80,11 +80,4 @@ std::string pin_name(PinRole role, int number) {
   }
 }
 
-std::string folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 }  // namespace traxelon::circuit

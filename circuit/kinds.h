@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "page/pins.h"
 
@@ -31,8 +30,5 @@ const char* symbol_noun(int record);
 // A pin in messages: "pin 1" and "pin 2" of a two-terminal part or of a box (its number), the
 // role otherwise ("anode", "base", "inverting input").
 std::string pin_name(PinRole role, int number);
-
-// A name as SPICE compares it, which is in any case: in lower case.
-std::string folded(std::string_view name);
 
 }  // namespace traxelon::circuit

@@ -1,12 +1,11 @@
 #include "circuit/labels.h"
 
+#include "circuit/ascii.h"
 #include "wiring/sheet.h"
 
 namespace traxelon::circuit {
 
 namespace {
-
-constexpr uint8_t kMicro = 0xE6, kOhm = 0xEA;  // code page 437
 
 bool is_text(const Page& page, const wiring::Wiring& wiring, int col, int row) {
   const uint8_t code = wiring::sheet_code(page, col, row);
@@ -52,9 +51,8 @@ int Labels::at(int col, int row) const {
 }
 
 bool is_word_char(uint8_t code) {
-  return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
-         (code >= 'a' && code <= 'z') || code == '_' || code == '+' || code == '-' || code == '.' ||
-         code == kMicro || code == kOhm;
+  const auto c = static_cast<char>(code);
+  return is_alnum(c) || c == '_' || c == '+' || c == '-' || c == '.' || c == kMicro || c == kOhm;
 }
 
 std::string_view word_at(std::string_view text, size_t at) {

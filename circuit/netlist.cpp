@@ -4,6 +4,8 @@
 #include <numeric>
 #include <vector>
 
+#include "circuit/ascii.h"
+
 #ifndef TRAXELON_VERSION
 #error "the build defines TRAXELON_VERSION, the version of the program"
 #endif
@@ -11,13 +13,6 @@
 namespace traxelon::circuit {
 
 namespace {
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // What a subcircuit's pins are called in its stub.
 std::string stub_pin(const DevicePin& pin) {
@@ -92,6 +87,10 @@ std::string netlist(const Circuit& circuit) {
   bool default_diode = false, default_transistor = false;
   for (size_t index : order) {
     const Device& d = devices[index];
+    if (d.pins.empty()) {  // a box that nothing reaches: no instance SPICE would take
+      out += "* " + d.name + " has no pins and is left out\n";
+      continue;
+    }
     const std::string model = model_of(d);
     if (d.kind == Kind::kOpAmp || d.kind == Kind::kBox) {
       out += "* .subckt " + model;

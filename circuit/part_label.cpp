@@ -2,23 +2,12 @@
 
 #include <vector>
 
+#include "circuit/ascii.h"
 #include "circuit/labels.h"
 
 namespace traxelon::circuit {
 
 namespace {
-
-constexpr char kMicro = static_cast<char>(0xE6), kOhm = static_cast<char>(0xEA);
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-bool is_letter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The first letters of the names a part of each kind may have in a label.
 std::string_view name_letters(Kind kind) {

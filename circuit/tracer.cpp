@@ -1,7 +1,6 @@
 #include "circuit/tracer.h"
 
 #include <bit>
-#include <numeric>
 
 #include "page/pins.h"
 #include "wiring/sheet.h"
@@ -11,55 +10,44 @@ namespace traxelon::circuit {
 
 using namespace wiring;
 
-namespace {
-
-uint8_t runs_of(uint8_t code) {
-  return code == '-' ? kAcross : code == '|' ? kAlong : code == '+' ? kAllSides : kNoSides;
-}
-
-// The side a lead points to out of its symbol.
-uint8_t out_side(const Pin& pin) {
-  return pin.out_dx < 0 ? kLeft : pin.out_dx > 0 ? kRight : pin.out_dy < 0 ? kUp : kDown;
-}
-
-}  // namespace
-
 Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     : wiring_(wiring),
-      parent_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
-      group_of_root_(parent_.size(), -1),
+      sets_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
+      group_of_root_(static_cast<size_t>(kMapColumns * kMapRows * 2), -1),
       net_label_(labels.all().size(), false) {
-  std::iota(parent_.begin(), parent_.end(), 0);
   std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
   for (const Placement& p : wiring.components()) {
-    for (const Terminal& t : terminals(p.record))
-      lead_sides_[p.row + t.dy][p.col + t.dx] |= t.sides;  // a pin is a cell of the symbol
     if (is_box(p.record)) continue;
-    for (const Pin& pin : pins(p.record)) lead_out[p.row + pin.dy][p.col + pin.dx] |= out_side(pin);
+    for (const Terminal& t : terminals(p.record))
+      lead_out[p.row + t.dy][p.col + t.dx] |= t.out;  // a pin is a cell of the symbol
   }
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
-      if (!wiring.is_crossing(col, row)) link(node(col, row, 0), node(col, row, 1));
+      if (!wiring.is_crossing(col, row)) sets_.join(node(col, row, 0), node(col, row, 1));
 
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      if (wiring.is_wire(col, row)) {
-        const uint8_t joined = wiring.joins(col, row);
-        for (Side side : kSides) {
-          if (!(joined & side)) continue;
-          const int c = col + step_col(side), r = row + step_row(side);
-          const int layer = (side & kAcross) ? 0 : 1;
-          link(node(col, row, layer), node(c, r, layer));
-          if (lead_sides_[r][c] != 0) linked_[r][c] = true;
-        }
-      }
-      // Lead ends that touch, each facing the other.
-      const uint8_t sides = lead_sides_[row][col];
-      for (Side side : {kRight, kDown}) {
+      if (!wiring.is_wire(col, row)) continue;
+      const uint8_t joined = wiring.joins(col, row);
+      for (Side side : kSides) {
+        if (!(joined & side)) continue;
         const int c = col + step_col(side), r = row + step_row(side);
-        if (!(sides & side) || !in_sheet(c, r) || !(lead_sides_[r][c] & opposite(side))) continue;
-        link(node(col, row, 0), node(c, r, 0));
+        const int layer = (side & kAcross) ? 0 : 1;
+        sets_.join(node(col, row, layer), node(c, r, layer));
+        if (wiring.lead_sides(c, r) != 0) linked_[r][c] = true;
+      }
+    }
+  }
+  // Lead ends that touch: one faces the other, which may be joined from there. Two that lie
+  // side by side, each across the other's lead, do not touch.
+  for (const Placement& p : wiring.components()) {
+    for (const Terminal& t : terminals(p.record)) {
+      const int col = p.col + t.dx, row = p.row + t.dy;
+      for (Side side : kSides) {
+        const int c = col + step_col(side), r = row + step_row(side);
+        if (!(t.out & side) || !(wiring.lead_sides(c, r) & opposite(side))) continue;
+        sets_.join(node(col, row, 0), node(c, r, 0));
         linked_[row][col] = linked_[r][c] = true;
       }
     }
@@ -73,8 +61,8 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     const Label& label = labels.all()[static_cast<size_t>(index)];
     const auto at = static_cast<size_t>(c - label.col);
     if (at >= label.text.size()) return -1;
-    touches_.push_back({index, c, r, std::string(word_at(label.text, at)),
-                        find(node(col, row, (side & kAcross) ? 0 : 1))});
+    touches_.push_back({index, std::string(word_at(label.text, at)),
+                        sets_.find(node(col, row, (side & kAcross) ? 0 : 1))});
     net_label_[static_cast<size_t>(index)] = true;
     return index;
   };
@@ -96,7 +84,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
         if ((lead_out[row][col] & side) && touch(col, row, side) >= 0) touched_[row][col] = true;
       if (!wiring.is_wire(col, row)) continue;
       const uint8_t joined = wiring.joins(col, row);
-      const uint8_t code = sheet_code(page, col, row), runs = runs_of(code);
+      const uint8_t code = sheet_code(page, col, row), runs = wiring.runs(col, row);
       if (joined == kNoSides && code != '+') {
         for (Side side : kSides)
           if (runs & side) wire_end(col, row, side, side);
@@ -111,35 +99,20 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
   // Groups in reading order of their first cell.
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      if (!wiring.is_wire(col, row) && lead_sides_[row][col] == 0) continue;
+      if (!wiring.is_wire(col, row) && wiring.lead_sides(col, row) == 0) continue;
       for (int layer : {0, 1}) {
-        const int root = find(node(col, row, layer));
+        const int root = sets_.find(node(col, row, layer));
         if (group_of_root_[static_cast<size_t>(root)] < 0)
           group_of_root_[static_cast<size_t>(root)] = groups_++;
       }
     }
   }
-  for (Touch& t : touches_) t.group = group_of_root_[static_cast<size_t>(find(t.group))];
-}
-
-int Tracer::find(int n) const {
-  auto at = [&](int i) -> int& { return parent_[static_cast<size_t>(i)]; };
-  while (at(n) != n) {
-    at(n) = at(at(n));  // halve the path
-    n = at(n);
-  }
-  return n;
-}
-
-void Tracer::link(int a, int b) {
-  a = find(a);
-  b = find(b);
-  if (a != b) parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+  for (Touch& t : touches_) t.group = group_of_root_[static_cast<size_t>(sets_.find(t.group))];
 }
 
 int Tracer::group_at(int col, int row, Side side) const {
-  if (!in_sheet(col, row) || (!wiring_.is_wire(col, row) && lead_sides_[row][col] == 0)) return -1;
-  return group_of_root_[static_cast<size_t>(find(node(col, row, (side & kAcross) ? 0 : 1)))];
+  if (!wiring_.is_wire(col, row) && wiring_.lead_sides(col, row) == 0) return -1;
+  return group_of_root_[static_cast<size_t>(sets_.find(node(col, row, (side & kAcross) ? 0 : 1)))];
 }
 
 bool Tracer::connected(int col, int row) const {

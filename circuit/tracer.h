@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/disjoint_sets.h"
 #include "circuit/labels.h"
 #include "page/page.h"
 #include "wiring/connectivity.h"
@@ -19,10 +20,9 @@ namespace traxelon::circuit {
 
 // A place where a label touches a wire end or a lead end.
 struct Touch {
-  int label = 0;         // index into Labels::all()
-  int col = 0, row = 0;  // the label's cell that touches
-  std::string word;      // its word there
-  int group = 0;         // the group of what it touches
+  int label = 0;     // index into Labels::all()
+  std::string word;  // its word at the cell that touches
+  int group = 0;     // the group of what it touches
 };
 
 // A place where a wire stops: a wire cell joined on one side, or either end of one joined on
@@ -46,10 +46,6 @@ class Tracer {
   bool connected(int col, int row) const;
   // Whether a lead end is joined by a wire or by another lead end.
   bool linked(int col, int row) const { return in_map(col, row) && linked_[row][col]; }
-  // The sides a lead end may be joined from (wiring::Side bits); none for any other cell.
-  uint8_t lead_sides(int col, int row) const {
-    return in_map(col, row) ? lead_sides_[row][col] : 0;
-  }
 
   const std::vector<Touch>& touches() const { return touches_; }
   const std::vector<WireEnd>& wire_ends() const { return ends_; }
@@ -61,14 +57,11 @@ class Tracer {
     return col >= 0 && col < kMapColumns && row >= 0 && row < kMapRows;
   }
   int node(int col, int row, int layer) const { return (row * kMapColumns + col) * 2 + layer; }
-  int find(int n) const;
-  void link(int a, int b);
 
   const wiring::Wiring& wiring_;
-  mutable std::vector<int> parent_;
+  DisjointSets sets_;  // of node()s
   std::vector<int> group_of_root_;
   int groups_ = 0;
-  std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_sides_{};  // 0: no lead end
   std::array<std::array<bool, kMapColumns>, kMapRows> linked_{};
   std::array<std::array<bool, kMapColumns>, kMapRows> touched_{};  // a lead end a label touches
   std::vector<Touch> touches_;

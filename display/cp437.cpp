@@ -93,6 +93,13 @@ std::optional<uint8_t> cp437_from_unicode(char32_t ch) {
   return it->second;
 }
 
+std::optional<uint8_t> cp437_from_glyph(char32_t ch) {
+  if (auto code = cp437_from_unicode(ch)) return code;
+  for (int code = 1; code < 32; ++code)
+    if (kCp437Unicode[code] == ch) return static_cast<uint8_t>(code);
+  return std::nullopt;
+}
+
 CellStyle cell_style(uint8_t attr, int colours) {
   int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
   CellStyle style;

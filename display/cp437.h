@@ -21,6 +21,10 @@ extern const std::array<char, 256> kCp437Ascii;
 // nothing. Only codes 32..255 are given: a typed character never becomes a control code.
 std::optional<uint8_t> cp437_from_unicode(char32_t ch);
 
+// The same for the characters of a text that shows codes, such as a drawing exported as text:
+// the pictures of codes 1..31 give their codes too. A blank is 32, never code 0.
+std::optional<uint8_t> cp437_from_glyph(char32_t ch);
+
 // The ANSI colour (0..15) of a PC text-palette colour (0..15): the low three bits swap red
 // and blue, bit 3 is the bright half in both.
 constexpr int ansi_colour(int pc) {

@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kTabStop = 8;
 
+enum class TextEncoding {
+  kAscii,  // nothing above 127
+  kUtf8,   // UTF-8, perhaps with a few bytes that are not
+  kCp437,  // one byte a character
+};
+
 // A character of a Unicode box-drawing line as the editor draws lines: - across, | up and down,
 // + for every corner, tee and crossing; the diagonals as / \ X. Nothing for other characters.
 std::optional<uint8_t> box_line(char32_t ch) {
@@ -59,15 +65,6 @@ std::optional<uint8_t> box_line(char32_t ch) {
     default:
       return '+';
   }
-}
-
-// The code whose glyph is `ch`, the PC's pictures for codes 1..31 and 127 included.
-std::optional<uint8_t> code_of(char32_t ch) {
-  if (auto code = cp437_from_unicode(ch)) return code;
-  for (int code = 1; code < 32; ++code)
-    if (kCp437Unicode[code] == ch) return static_cast<uint8_t>(code);
-  if (kCp437Unicode[127] == ch) return 127;
-  return std::nullopt;
 }
 
 // Lays the characters of one line into its cells.
@@ -120,7 +117,7 @@ void put_character(char32_t ch, LineWriter& writer, DecodedText& out) {
     ++out.unmapped;
     return;
   }
-  const auto code = code_of(ch);
+  const auto code = cp437_from_glyph(ch);
   if (!code) ++out.unmapped;
   writer.put(code.value_or('?'));
   if (width > 1) writer.put(' ');  // a wide character keeps the columns after it in place
@@ -178,14 +175,14 @@ DecodedText decode_text(const std::vector<std::string>& lines) {
       }
     }
   }
-  out.encoding = high == 0                       ? TextEncoding::kAscii
-                 : bad == 0 || well_formed > bad ? TextEncoding::kUtf8
-                                                 : TextEncoding::kCp437;
+  const TextEncoding encoding = high == 0                       ? TextEncoding::kAscii
+                                : bad == 0 || well_formed > bad ? TextEncoding::kUtf8
+                                                                : TextEncoding::kCp437;
 
   for (size_t n = 0; n < out.cells.size(); ++n) {
     LineWriter writer(out.cells[n], out);
     if (n >= lines.size()) continue;
-    if (out.encoding == TextEncoding::kUtf8)
+    if (encoding == TextEncoding::kUtf8)
       decode_utf8(lines[n], writer, out);
     else
       decode_cp437(lines[n], writer);

@@ -13,16 +13,9 @@
 
 namespace traxelon {
 
-enum class TextEncoding {
-  kAscii,  // nothing above 127
-  kUtf8,   // UTF-8, perhaps with a few bytes that are not
-  kCp437,  // one byte a character
-};
-
 struct DecodedText {
   // The cells of rows 1..24, columns 0..74: [line][column]; blank where the text has nothing.
   std::array<std::array<uint8_t, wiring::kSheetColumns>, kImportLines> cells;
-  TextEncoding encoding = TextEncoding::kAscii;
   size_t cut_characters = 0;  // characters other than blanks past column 75
   size_t cut_lines = 0;       // lines that had some
   size_t unmapped = 0;        // characters without a code page 437 code: '?', or left out when

@@ -84,6 +84,17 @@ const Case kCases[] = {
      "traxelon.txt:8:7: error: wire end touches nothing, one cell short of Q1 emitter\n"
      "traxelon.txt:10:7: error: net N has only one connection, this label\n"},
 
+    // The wide box's top and bottom are dashed: a wire that reaches a gap, or runs into one,
+    // meets no pin; a box that nothing reaches has none, and is no device of the netlist.
+    {"WiresAtGapsOfABoxsOutline",
+     {line({{6, "A"}, {10, "B"}}), line({{6, "|"}, {10, "|"}}), line({{10, "|"}})},
+     {{10, 3, 3}},
+     "traxelon.txt:1:7: error: net A has only one connection, this label\n"
+     "traxelon.txt:1:11: error: net B has only one connection, this label\n"
+     "traxelon.txt:2:7: error: wire end touches nothing, at a gap in X1's outline\n"
+     "traxelon.txt:3:4: error: X1 has no pins\n"
+     "traxelon.txt:3:11: error: wire end touches nothing, at a gap in X1's outline\n"},
+
     // A pin that a label names is connected; the other end is not.
     {"PinTouchingNoWireAndNoLabel",
      {"VCC", "", "", " R1 1k"},
@@ -110,10 +121,11 @@ const Case kCases[] = {
      {{0, 0, 2}, {0, 13, 2}},
      "traxelon.txt:1:15: error: two symbols named R1, the other at 1:3\n"},
     {"PartsWithoutAValue",
-     // A diode, a transistor, an amplifier and a resistor with a label at each pin, and a box.
-     {line({{2, "D1"}, {49, "F"}}), line({{0, "A"}, {14, "B"}}), line({{6, "P"}}), "",
-      line({{51, "R5"}}), line({{0, "Q"}, {8, "Q7"}}), "", "", line({{6, "S"}, {49, "G"}}), "", "",
-      line({{0, "C"}}), line({{11, "D"}}), line({{0, "E"}})},
+     // A diode, a transistor, an amplifier and a resistor with a label at each pin, and a box
+     // with a wire from a label to its outline.
+     {line({{2, "D1"}, {49, "F"}}), line({{0, "A"}, {14, "B"}}), line({{6, "P"}}),
+      line({{29, "H-"}}), line({{51, "R5"}}), line({{0, "Q"}, {8, "Q7"}}), "", "",
+      line({{6, "S"}, {49, "G"}}), "", "", line({{0, "C"}}), line({{11, "D"}}), line({{0, "E"}})},
      {{4, 0, 2}, {6, 0, 6}, {14, 0, 12}, {11, 30, 2}, {1, 49, 1}},
      "traxelon.txt:1:3: warning: D1 has no model, DDEFAULT is used\n"
      "traxelon.txt:2:31: warning: X1 names no subcircuit, X1 is used\n"

@@ -68,6 +68,14 @@ TEST(Cp437, TypedCharactersFindTheirCodeButNeverAControlCode) {
   EXPECT_EQ(cp437_from_unicode(U'€'), std::nullopt);
 }
 
+TEST(Cp437, TheGlyphsOfAnExportedTextFindEveryCodeButZero) {
+  for (int code = 1; code < 256; ++code)
+    EXPECT_EQ(cp437_from_glyph(kCp437Unicode[code]), code) << code;
+  EXPECT_EQ(cp437_from_glyph(kCp437Unicode[0]), ' ');
+  EXPECT_EQ(cp437_from_glyph(U'Ω'), 234);
+  EXPECT_EQ(cp437_from_glyph(U'€'), std::nullopt);
+}
+
 TEST(Cp437, PaletteToAnsi) {
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(ansi_colour(pc), expected[pc]) << pc;

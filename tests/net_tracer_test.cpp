@@ -62,9 +62,13 @@ const Case kCases[] = {
     // Wires to a resistor's ends, and one that stops a cell short of it.
     {"WiresToAResistorsEnds", {"A----             ----B"}, {{0, 4, 1}}, {"A R1.1", "B R1.2"}},
     {"WireOneCellShortOfALead", {"A---"}, {{0, 4, 1}}, {"A", "R1.1", "R1.2"}},
+    {"OneCellWiresToLeadEnds", {"IN-             -OUT"}, {{0, 2, 1}}, {"IN R1.1", "OUT R1.2"}},
     // Leads that touch each other directly, end to end or one under the other.
     {"LeadsEndToEnd", {}, {{0, 0, 2}, {0, 13, 2}}, {"R1.1", "R1.2 R2.1", "R2.2"}},
     {"LeadUnderALead", {}, {{0, 0, 2}, {1, 13, 2}}, {"R1.1", "R1.2 R2.1", "R2.2"}},
+    // Side by side, each beside the other across its lead, they do not touch.
+    {"LeadsSideBySide", {}, {{0, 0, 2}, {0, 0, 3}}, {"R1.1", "R1.2", "R2.1", "R2.2"}},
+    {"UprightLeadsSideBySide", {}, {{1, 2, 1}, {1, 3, 1}}, {"R1.1", "R1.2", "R2.1", "R2.2"}},
     // Labels: beside a wire end, along a lead from its end, a - inside one; across a lead end a
     // label is the part's own (R7 names the resistor) and names no net.
     {"LabelBesideAWireEnd", {"|OUT", "|", "A"}, {}, {"A OUT"}},

@@ -58,6 +58,17 @@ TEST(Netlist, EveryKindOfPartFromItsLabels) {
   EXPECT_NE(netlist.find("written by traxelon "), std::string::npos);
 }
 
+TEST(Netlist, OneCellWiresFromLabelsToLeadEnds) {
+  const Page page = page_of({line({{4, "R1 10k"}}), "IN-             -OUT"}, {{0, 2, 2}});
+  EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page))), "R1 IN OUT 10k\n");
+}
+
+TEST(Netlist, ABoxThatNothingReachesIsLeftOut) {
+  // SPICE takes no subcircuit instance without nodes.
+  const Page page = page_of({}, {{10, 3, 3}});
+  EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page))), "* X1 has no pins and is left out\n");
+}
+
 TEST(Netlist, EmptyDrawingIsTheHeaderAlone) {
   EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page_of({})))), "");
 }

@@ -53,6 +53,11 @@ const Case kCases[] = {
      {"  ---------------", "", "  ---------------"},
      {{0, 2, 2}},
      {"  ───────────────", "   +---\\/\\/\\---+", "  ───────────────"}},
+    // A one-cell wire between a lead end and a label is wire, not the label's last character.
+    {"OneCellWiresBetweenLeadEndsAndLabels",
+     {"IN-             -OUT"},
+     {{0, 2, 1}},
+     {"IN─+---\\/\\/\\---+─OUT"}},
     // Unregistered, a symbol's leads are wires like any other; its other characters stay.
     {"ResistorWithoutRegistration", {"+---\\/\\/\\---+"}, {}, {"────\\/\\/\\────"}},
     {"BarWithoutNeighboursIsNoCorner", {"--| |--"}, {}, {"──│ │──"}},

@@ -63,8 +63,10 @@ Wiring::Wiring(const Page& page)
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
       if (component_at(col, row) < 0) candidate[row][col] = runs_of(sheet_code(page, col, row));
+  // Whether a wire goes on from a cell to `side`: into a wire character or a lead end open to it.
   auto goes_on = [&](int col, int row, Side side) {
-    return (get(candidate, col + step_col(side), row + step_row(side)) & opposite(side)) != 0;
+    const int c = col + step_col(side), r = row + step_row(side);
+    return ((get(candidate, c, r) | get(ends_, c, r)) & opposite(side)) != 0;
   };
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {

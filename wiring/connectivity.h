@@ -9,7 +9,8 @@
 // a + would join all four. A wire cell that runs towards a component's lead end joins it.
 //
 // A -, | or + is text instead when a letter or digit stands beside it on the left or right and no
-// wire goes on from it in its own direction: the - of "V-" and "R-1", the + of "+5V".
+// wire goes on from it in its own direction, into another wire cell or a lead end: the - of "V-"
+// and "R-1", the + of "+5V", but not the - of "IN-+" at a resistor's end.
 #pragma once
 
 #include <array>
@@ -32,6 +33,11 @@ class Wiring {
   int component_at(int col, int row) const { return cells_.owner(col, row); }
 
   bool is_wire(int col, int row) const { return get(wire_, col, row) != 0; }
+  // The sides a wire cell's character runs to (- across, | up and down, + all four); none for
+  // any other cell.
+  uint8_t runs(int col, int row) const { return get(runs_, col, row); }
+  // The sides a lead end may be joined from (Terminal::sides); none for any other cell.
+  uint8_t lead_sides(int col, int row) const { return get(ends_, col, row); }
   // The sides whose neighbour this cell joins: for a wire cell the wire cells and lead ends it
   // joins, for a lead end the wire cells that join it, for any other cell none.
   uint8_t joins(int col, int row) const { return get(joins_, col, row); }

@@ -10,6 +10,8 @@ namespace traxelon::wiring {
 struct Terminal {
   int dx = 0, dy = 0;  // the cell, relative to the reference point
   uint8_t sides = 0;   // the sides (wiring::Side bits) a wire may join it from
+  uint8_t out = 0;     // the sides it faces out of the symbol: its lead's way, or for a cell of a
+                       // box's outline outwards (two ways at a corner)
 };
 
 // The lead ends of library record `record`, in the order of its pins; none for an empty record.
