@@ -431,9 +431,13 @@ TEST(Painter, HelpAndBackAndALoadShowExactly) {
 TEST(Painter, WithoutColoursTheMenuBarIsReversedAndBrightIsBold) {
   Fixture f("vt100");
   Display d = start_screen();
-  std::string bytes = f.paint(d);
+  d.at(5, 3) = kPage | 'x';  // yellow, the bright half: bold
+  f.paint(d);
   EXPECT_TRUE(f.terminal.at(5, 0).style.reverse);
-  EXPECT_TRUE(f.terminal.at(5, 3).style.bold || f.terminal.at(5, 3).glyph == U' ');
+  EXPECT_FALSE(f.terminal.at(3, 0).style.bold);  // the menu bar's black is not bright
+  EXPECT_EQ(f.terminal.at(5, 3).glyph, U'x');
+  EXPECT_TRUE(f.terminal.at(5, 3).style.bold);
+  EXPECT_FALSE(f.terminal.at(5, 3).style.reverse);
   type(d, "a");
   f.paint(d);
   EXPECT_TRUE(f.terminal.at(40, 12).style.bold);
