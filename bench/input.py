@@ -4,7 +4,7 @@ beside vim (vim -u NONE -N -n -i NONE) and nano (nano -I), each started the same
 the same bytes, each in a directory of its own.
 
   latency   keystroke latency: from writing one typed character to the first byte of its echo,
-            median and 99th percentile of LATENCY_KEYS keys (default 400), one at a time
+            median and 99th percentile of LATENCY_KEYS keys (default 400) a round, one at a time
   paste     a 1 MB paste (lines of 63 characters and Enter) written as fast as the program takes
             it, then the ending keys (Ctrl+C; Esc :q! Enter; Ctrl+X n): the time from the
             first byte to the program's end
@@ -15,6 +15,10 @@ the same bytes, each in a directory of its own.
   calls     system calls, counted with strace -f -c: a report in a steady stream (2000 reports,
             500 a second) and a key of a 64 KiB paste, each less those of a run that only starts
             and ends the program the same way
+
+Every timed measure runs INPUT_ROUNDS times (default 3), the programs taking turns in each
+round, and is given as the median with the lowest and the highest: "MEDIAN (LOW..HIGH)". The
+system calls are counted once.
 
 Usage: bench/input.py TRAXELON [vim|nano|traxelon ...]   (default: all three)
 Prints one line per measure and program, "input: ...".
@@ -166,6 +170,7 @@ def start(name, binary, mouse=False, strace=None):
 
 
 def latency(name, binary, keys):
+    """The latencies of `keys` keys, one at a time, in microseconds."""
     p = start(name, binary)
     times = []
     letters = b"abcdefghijklmnopqrstuvwxyz"
@@ -181,8 +186,12 @@ def latency(name, binary, keys):
         p.quiet(0.003)
     os.write(p.fd, PROGRAMS[name][2])
     p.finish()
-    times.sort()
-    return statistics.median(times), times[min(len(times) - 1, int(len(times) * 0.99))]
+    return times
+
+
+def percentile(values, fraction):
+    values = sorted(values)
+    return values[min(len(values) - 1, int(len(values) * fraction))]
 
 
 def paste_bytes(size):
@@ -269,6 +278,12 @@ def calls(name, binary):
     return per_report, per_key
 
 
+def spread(values, form):
+    """The median of `values` and their range, as "MEDIAN (LOW..HIGH)" in `form`."""
+    return (form + " (" + form + ".." + form + ")") % (
+        statistics.median(values), min(values), max(values))
+
+
 def main(argv):
     if len(argv) < 2:
         sys.exit(__doc__)
@@ -277,18 +292,41 @@ def main(argv):
     keys = int(os.environ.get("LATENCY_KEYS", "400"))
     rate = float(os.environ.get("MOTION_RATE", "1000"))
     seconds = float(os.environ.get("MOTION_SECONDS", "2"))
+    rounds = int(os.environ.get("INPUT_ROUNDS", "3"))
     have_strace = subprocess.run(["sh", "-c", "command -v strace"], capture_output=True).returncode == 0
     paste = paste_bytes(1 << 20)
     storm = storm_bytes(100000)
+    # Every measure of every program once a round, the programs taking turns, so that a change
+    # in the machine's load falls on all of them alike.
+    results = {name: {"latency": [], "medians": [], "paste": [], "paste_cpu": [], "storm": [],
+                      "storm_cpu": [], "motion": []} for name in names}
+    for _ in range(rounds):
+        for name in names:
+            r = results[name]
+            times = latency(name, binary, keys)
+            r["latency"] += times
+            r["medians"].append(statistics.median(times))
+            took, cpu = drain(name, binary, paste)
+            r["paste"].append(took)
+            r["paste_cpu"].append(cpu / len(paste) * 1e9)
+            took, cpu = drain(name, binary, storm, mouse=True)
+            r["storm"].append(took)
+            r["storm_cpu"].append(cpu / 100000 * 1e6)
+            r["motion"].append(motion(name, binary, rate, seconds))
     for name in names:
-        median, p99 = latency(name, binary, keys)
-        print("input: %-8s keystroke latency: median %.0f us, p99 %.0f us (%d keys)" % (name, median, p99, keys), flush=True)
-        took, cpu = drain(name, binary, paste)
-        print("input: %-8s 1 MB paste drained in %.3f s (%.0f ns of CPU a key)" % (name, took, cpu / len(paste) * 1e9), flush=True)
-        took, cpu = drain(name, binary, storm, mouse=True)
-        print("input: %-8s 100000-report mouse storm drained in %.3f s, %.2f us of CPU a report" % (name, took, cpu / 100000 * 1e6), flush=True)
-        print("input: %-8s steady motion, %g reports a second: %.1f us of CPU a report" % (name, rate, motion(name, binary, rate, seconds)), flush=True)
-        if have_strace:
+        r = results[name]
+        print("input: %-8s keystroke latency: median %.0f us, p99 %.0f us (%d keys in %d rounds; "
+              "the rounds' medians %s)" % (name, statistics.median(r["latency"]),
+                                           percentile(r["latency"], 0.99), len(r["latency"]),
+                                           rounds, spread(r["medians"], "%.0f")), flush=True)
+        print("input: %-8s 1 MB paste drained in %s s, %s ns of CPU a key" % (
+            name, spread(r["paste"], "%.3f"), spread(r["paste_cpu"], "%.0f")), flush=True)
+        print("input: %-8s 100000-report mouse storm drained in %s s, %s us of CPU a report" % (
+            name, spread(r["storm"], "%.3f"), spread(r["storm_cpu"], "%.2f")), flush=True)
+        print("input: %-8s steady motion, %g reports a second: %s us of CPU a report" % (
+            name, rate, spread(r["motion"], "%.1f")), flush=True)
+    if have_strace:
+        for name in names:
             per_report, per_key = calls(name, binary)
             print("input: %-8s system calls: %.2f a report of a steady stream, %.3f a key of a paste" % (name, per_report, per_key), flush=True)
 

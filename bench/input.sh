@@ -5,8 +5,9 @@
 # Goals: paste under 1 s and at least 4 x faster than nano; storm under 0.2 s; at most 2
 # system calls per report and per pasted key; latency median not above vim's.
 # Usage: bench/input.sh [BINARY]   (default $BUILD/traxelon, BUILD being make's, else build)
-# Settings: LATENCY_KEYS=400, MOTION_RATE=1000, MOTION_SECONDS=2. It needs python3 and strace,
-# and vim and nano for the comparisons: `make bench` installs them.
+# Settings: LATENCY_KEYS=400, MOTION_RATE=1000, MOTION_SECONDS=2, INPUT_ROUNDS=3 (each timed
+# measure that many times, the programs taking turns; median and range). It needs python3 and
+# strace, and vim and nano for the comparisons: `make bench` installs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 binary=$(readlink -f "${1:-${BUILD:-build}/traxelon}")

@@ -2,9 +2,10 @@
 # The editor in a real terminal (a private tmux server, 80 x 25, TERM=tmux-256color, UTF-8),
 # beside vim (vim -u NONE -N -n -i NONE) and nano (nano -I) run the same way in the same server:
 #  - the bytes each writes for each operation (tmux pipe-pane -O), beside the floor, the least
-#    an update of that screen needs, and a full repaint of all 80 x 25 cells, both computed
-#    from capture-pane -p -e captures of the screen before and after (bench/terminal_tools.py
-#    tells how); goals for traxelon: a typed character or a drag step at most 2 bytes in steady
+#    an update of that screen needs with the capabilities of the terminal in use (insertion
+#    and deletion of cells and rows and back-colour-erase among them), and a full repaint of
+#    all 80 x 25 cells, both computed from capture-pane -p -e captures of the screen before and
+#    after (bench/terminal_tools.py tells how); goals for traxelon: a typed character or a drag step at most 2 bytes in steady
 #    state, every other judged operation within 1.2 x the floor, and fewer bytes than vim for
 #    the same kind of change where vim has one;
 #  - the first paint with TERM=xterm-256color, whose back-colour-erase the floor uses;
@@ -85,12 +86,14 @@ act() {
 expect() { eval "$1" || { echo "terminal bench: the screen does not show: $1" >&2; exit 1; }; }
 
 # A session running PROGRAM [ARGS] in $work/NAME with TERM (tmux-256color unless TERM_OF is
-# set); the program starts when NAME/go appears, after the pipe is in place, so that the pipe
-# catches its first byte. NAME/started gets the start time.
+# set; NAME/term keeps it for the floor, which reads that terminal's capabilities); the
+# program starts when NAME/go appears, after the pipe is in place, so that the pipe catches its
+# first byte. NAME/started gets the start time.
 launch() {
   local name=$1 dir="$work/$1"
   shift
   mkdir -p "$dir"
+  echo "${TERM_OF:-tmux-256color}" >"$dir/term"  # the floor reads the terminal's capabilities
   t new-session -d -s "$name" -x 80 -y 25 -c "$dir" \
     sh -c 'while [ ! -e go ]; do sleep 0.01; done; date +%s%N > started
            term=$1; shift; exec env TERM="$term" LC_ALL=C.UTF-8 "$@"' sh "${TERM_OF:-tmux-256color}" "$@"
@@ -130,7 +133,8 @@ measure() {  # LABEL ACTION
   capture >"$after"
   ca=$(format '#{cursor_x},#{cursor_y}')
   count=$(($(out_size) - size))
-  read -r least all < <(python3 "$tools" cost "$before" "$after" "$cb" "$ca" "$work/$s/pen" "${BCE:-}")
+  read -r least all < <(python3 "$tools" cost "$before" "$after" "$cb" "$ca" "$work/$s/pen" \
+    "$(cat "$work/$s/term")")
   record "$program" "$label" "$count" "$least" "$all"
   if [ -n "$keep" ]; then
     local name
@@ -149,7 +153,7 @@ first_paint() {  # LABEL
   go
   capture >"$work/$s/painted"
   read -r least all < <(python3 "$tools" cost "$work/$s/blank" "$work/$s/painted" 0,0 \
-    "$(format '#{cursor_x},#{cursor_y}')" "$work/$s/pen" "${BCE:-}")
+    "$(format '#{cursor_x},#{cursor_y}')" "$work/$s/pen" "$(cat "$work/$s/term")")
   record "$program" "$1" "$(($(out_size) - size))" "$least" "$all"
 }
 
@@ -284,7 +288,7 @@ finish
 # traxelon's first paint where the terminal erases in the background colour.
 s=bce program=traxelon
 TERM_OF=xterm-256color launch bce "$binary"
-BCE=bce first_paint "first paint, TERM=xterm-256color (bce)"
+first_paint "first paint, TERM=xterm-256color (bce)"
 click 62 0
 finish
 

@@ -2,12 +2,14 @@
 """Helpers of bench/terminal.sh: what an update of the screen must cost at least, what sending
 every cell costs, a timestamped copy of a pane's output, and a stream of mouse reports.
 
-  cost BEFORE AFTER COL,ROW COL,ROW [PEN [bce]]
+  cost BEFORE AFTER COL,ROW COL,ROW [PEN [TERM]]
                                       BEFORE and AFTER are `tmux capture-pane -p -e -N` files,
                                       the pairs the cursor before and after; prints
                                       "FLOOR FULL_REPAINT" in bytes. PEN is a file that carries
-                                      the floor's pen from one update to the next; "bce": the
-                                      terminal erases in the current background colour
+                                      the floor's pen from one update to the next; TERM the
+                                      terminal type, whose terminfo entry tells whether it
+                                      erases in the current background colour (bce) and what
+                                      inserting and deleting a cell or a row costs there
   stamp OUT TIMES                     copies standard input to OUT; appends "NANOSECONDS SIZE"
                                       to TIMES after each read (the time of day, as date +%s%N)
   painted START TIMES                 milliseconds from the time in the file START (date +%s%N)
@@ -27,8 +29,12 @@ Cost model (both figures count bytes the terminal would receive):
     glyphs as UTF-8; two runs of a row count as one where rewriting the cells between them
     costs less than the move; the rest of a row that is all one blank costs an erase (CSI K)
     where the erase leaves that blank (in the default background, or with bce in the pen's);
-    the whole update may instead clear the screen (CSI H CSI 2 J) and write what differs from
-    the cleared screen, whichever is less. An SGR sequence wherever the pen has to change, one
+    a row may instead first have one cell inserted or deleted where it first changed (ich,
+    dch: the cells after it move along the row and a blank as an erase leaves it comes in), and
+    the whole update may first delete or insert one row at some row (dl, il: the rows below
+    move up or down), each at what the terminal's terminfo entry makes it cost, or instead
+    clear the screen (CSI H CSI 2 J) and write what differs from the cleared screen; whichever
+    is least. An SGR sequence wherever the pen has to change, one
     combined sequence setting only what changed (or resetting first when that is shorter), the
     pen carried over from the floor's previous update (the terminal's default at the start).
     At the end one more cursor move when the cursor must end elsewhere.
@@ -286,40 +292,106 @@ def erasable(cells, bce):
     return look[1]
 
 
-def diff_cost(before, after, pen, at, bce):
-    """The least bytes that turn the screen `before` into `after` from pen `pen` and cursor `at`:
-    the changed runs of each row, bridged where rewriting the gap costs less than the move,
-    the end of a row erased where that is cheaper; returns (bytes, pen, cursor)."""
+def terminal_type(term):
+    """What the floor takes from the terminfo entry of `term`: whether it erases in the current
+    background colour (bce), and the bytes of inserting and of deleting one cell (ich, dch) and
+    one row (il, dl), the one-cell form or else the counted one for 1; a capability the entry
+    lacks is left out. Without a terminal type: no bce, and none of them."""
+    if not term:
+        return False, {}
+    import curses
+
+    with open(os.devnull, "w") as null:
+        curses.setupterm(term, null.fileno())
+    costs = {}
+    for name in ("ich", "dch", "il", "dl"):
+        one = curses.tigetstr(name + "1")
+        counted = curses.tigetstr(name)
+        if one:
+            costs[name] = len(re.sub(rb"\$<[^>]*>", b"", one))
+        elif counted:
+            costs[name] = len(re.sub(rb"\$<[^>]*>", b"", curses.tparm(counted, 1)))
+    return curses.tigetflag("bce") > 0, costs
+
+
+def diff_cost(before, after, pen, at, bce, shifts=None):
+    """The least bytes that turn the screen `before` into `after` from pen `pen` and cursor `at`,
+    row by row: the cheaper of writing what changed (row_cost) and, where `shifts` (as
+    terminal_type gives them) has them, of first inserting or deleting one cell where the row
+    first changed (the cells after it move along the row, a blank as an erase leaves it comes
+    in); returns (bytes, pen, cursor)."""
+    shifts = shifts or {}
     cost = 0
     for r, (old_row, new_row) in enumerate(zip(before, after)):
-        width = len(new_row)
-        changed = [visible(o) != visible(n) for o, n in zip(old_row, new_row)]
-        c = 0
-        end = None  # where the cursor stands after the last cell written in this row
-        while c < width:
-            if not changed[c]:
-                c += 1
-                continue
-            start = c
-            # The rest of the row as one erase, when it is all one blank.
-            bg = erasable(new_row[start:], bce)
-            if bg is not None:
-                want = {"reverse": False, "bg": bg}
-                n_pen, e_pen = pen_change(pen, want)
-                erase = move_cost(at, (start, r)) + n_pen + 3
-                written, w_pen, w_at = run_cost(new_row, changed, start, width, r, pen, at, end)
-                if erase <= written:
-                    cost += erase
-                    pen, at = e_pen, (start, r)
-                else:
-                    cost += written
-                    pen, at = w_pen, w_at
-                break
-            while c < width and changed[c]:
-                c += 1
-            n, pen, at = run_cost(new_row, changed, start, c, r, pen, at, end)
-            cost += n
-            end = c
+        best = row_cost(old_row, new_row, r, pen, at, bce)
+        first = next((c for c, (o, n) in enumerate(zip(old_row, new_row))
+                      if visible(o) != visible(n)), None)
+        if first is not None and first + 1 < len(new_row):
+            blank = erased(pen, bce)
+            for name, moved in (("ich", old_row[:first] + [blank] + old_row[first:-1]),
+                                ("dch", old_row[:first] + old_row[first + 1:] + [blank])):
+                if name not in shifts:
+                    continue
+                n, p, a = row_cost(moved, new_row, r, pen, (first, r), bce)
+                n += move_cost(at, (first, r)) + shifts[name]
+                if n < best[0]:
+                    best = (n, p, a)
+        n, pen, at = best
+        cost += n
+    return cost, pen, at
+
+
+def erased(pen, bce):
+    """The blank an erase, an insertion or a scroll brings in with `pen`."""
+    blank_pen = default_pen()
+    if bce:
+        blank_pen["bg"] = pen["bg"]
+    return (" ", blank_pen)
+
+
+def scrolled(screen, top, up, pen, bce):
+    """`screen` with rows `top` to the last moved up (a row deleted at `top`) or down (a row
+    inserted there) by one, a blank row coming in."""
+    rows = [list(row) for row in screen]
+    blank = [erased(pen, bce)] * len(rows[top])
+    if up:
+        return rows[:top] + rows[top + 1:] + [blank]
+    return rows[:top] + [blank] + rows[top:-1]
+
+
+def row_cost(old_row, new_row, r, pen, at, bce):
+    """The least bytes that turn one row `old_row` into `new_row`: the changed runs, bridged
+    where rewriting the gap costs less than the move, the end of the row erased where that is
+    cheaper; returns (bytes, pen, cursor)."""
+    cost = 0
+    width = len(new_row)
+    changed = [visible(o) != visible(n) for o, n in zip(old_row, new_row)]
+    c = 0
+    end = None  # where the cursor stands after the last cell written in this row
+    while c < width:
+        if not changed[c]:
+            c += 1
+            continue
+        start = c
+        # The rest of the row as one erase, when it is all one blank.
+        bg = erasable(new_row[start:], bce)
+        if bg is not None:
+            want = {"reverse": False, "bg": bg}
+            n_pen, e_pen = pen_change(pen, want)
+            erase = move_cost(at, (start, r)) + n_pen + 3
+            written, w_pen, w_at = run_cost(new_row, changed, start, width, r, pen, at, end)
+            if erase <= written:
+                cost += erase
+                pen, at = e_pen, (start, r)
+            else:
+                cost += written
+                pen, at = w_pen, w_at
+            break
+        while c < width and changed[c]:
+            c += 1
+        n, pen, at = run_cost(new_row, changed, start, c, r, pen, at, end)
+        cost += n
+        end = c
     return cost, pen, at
 
 
@@ -361,20 +433,33 @@ def most_common_blank(after, bce):
     return max(counts, key=counts.get)
 
 
-def minimum(before, after, cursor_before, cursor_after, pen=None, bce=False):
-    """The honest floor of an update: the cheaper of changing the cells that differ and of
-    clearing the screen (ESC [ H ESC [ 2 J, in the background an erase leaves) and writing
-    what differs from that; then the cursor to its place. Returns (bytes, pen afterwards)."""
+def minimum(before, after, cursor_before, cursor_after, pen=None, bce=False, shifts=None):
+    """The honest floor of an update: the cheapest of changing the cells that differ, of first
+    deleting or inserting a row at some row (where `shifts` has dl or il: the rows below move
+    up or down) and changing what differs then, and of clearing the screen (ESC [ H ESC [ 2 J,
+    in the background an erase leaves) and writing what differs from that; then the cursor to
+    its place. Returns (bytes, pen afterwards)."""
+    shifts = shifts or {}
     pen = dict(pen) if pen else default_pen()
     plans = []
-    cost, p, at = diff_cost(before, after, pen, cursor_before, bce)
+    cost, p, at = diff_cost(before, after, pen, cursor_before, bce, shifts)
     plans.append((cost + move_cost(at, cursor_after), p))
+    for top in range(len(after) - 1):
+        if all(visible(o) == visible(n) for o, n in zip(before[top], after[top])):
+            continue
+        for name, up in (("dl", True), ("il", False)):
+            if name not in shifts:
+                continue
+            moved = scrolled(before, top, up, pen, bce)
+            cost, p, at = diff_cost(moved, after, pen, (0, top), bce, shifts)
+            plans.append((move_cost(cursor_before, (0, top)) + shifts[name] + cost +
+                          move_cost(at, cursor_after), p))
     bg = most_common_blank(after, bce)
     n_pen, c_pen = pen_change(pen, {"reverse": False, "bg": bg})
     blank_pen = default_pen()
     blank_pen["bg"] = bg
     cleared = [[(" ", blank_pen)] * len(row) for row in after]
-    cost, p, at = diff_cost(cleared, after, c_pen, (0, 0), bce)
+    cost, p, at = diff_cost(cleared, after, c_pen, (0, 0), bce, shifts)
     plans.append((n_pen + 7 + cost + move_cost(at, cursor_after), p))
     return min(plans, key=lambda plan: plan[0])
 
@@ -394,7 +479,7 @@ def pair(text):
     return int(col), int(row)
 
 
-def cmd_cost(before, after, cursor_before, cursor_after, pen_file=None, bce=""):
+def cmd_cost(before, after, cursor_before, cursor_after, pen_file=None, term=""):
     with open(before, encoding="utf-8", errors="replace") as f:
         old = parse_capture(f.read())
     with open(after, encoding="utf-8", errors="replace") as f:
@@ -404,7 +489,8 @@ def cmd_cost(before, after, cursor_before, cursor_after, pen_file=None, bce=""):
     if pen_file and os.path.exists(pen_file):
         with open(pen_file) as f:
             pen = json.load(f)
-    cost, pen = minimum(old, new, cb, ca, pen, bce == "bce")
+    bce, shifts = terminal_type(term)
+    cost, pen = minimum(old, new, cb, ca, pen, bce, shifts)
     if pen_file:
         with open(pen_file, "w") as f:
             json.dump(pen, f)

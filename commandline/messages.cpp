@@ -14,7 +14,7 @@ namespace traxelon {
 namespace {
 
 void say(std::string_view prefix, std::string_view text) {
-  const std::string line = std::string(prefix) + printable(text) + "\n";
+  const std::string line = std::string(prefix) + without_controls(text) + "\n";
   tell(line.data(), line.size());
 }
 

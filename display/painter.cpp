@@ -16,6 +16,18 @@ struct At {
   CellStyle pen;
 };
 
+At at_of(const Shown& s) {
+  return At{s.row, s.col, s.pen_known, s.pen};
+}
+
+// Keeps in `s` where the cursor and the pen are left.
+void keep(Shown& s, const At& at) {
+  s.row = at.row;
+  s.col = at.col;
+  s.pen_known = at.pen_known;
+  s.pen = at.pen;
+}
+
 struct Context {
   const Capabilities& caps;
   int rows, columns;
@@ -143,6 +155,24 @@ void put(const Context& x, At& at, Row& row, int col, const Look& want, std::str
   advance(x, at);
 }
 
+// The blank that an erase leaves with the pen `at` holds, and that an insertion, a deletion or
+// a scroll brings in: in the pen's background with back-colour-erase, else in the default
+// colours; not known (kUnknown) with a pen not known or reversed.
+Look erased_look(const Context& x, const At& at) {
+  if (!at.pen_known || at.pen.reverse) return kUnknown;
+  Look erased{U' ', CellStyle{}};
+  erased.style.bg = x.caps.bce ? at.pen.bg : -1;
+  return erased;
+}
+
+// Makes the pen one with which an erase leaves the blank `fill`: kept where it does already,
+// else set to `fill`'s colours. Returns the blank the erase leaves.
+Look pen_for_erase(const Context& x, At& at, const Look& fill, std::string& out) {
+  bool keep = at.pen_known && !at.pen.reverse && (!x.caps.bce || at.pen.bg == fill.style.bg);
+  if (!keep) set_pen(x, at, fill.style, out);
+  return erased_look(x, at);
+}
+
 struct Option {
   std::string bytes;
   At at;
@@ -167,12 +197,8 @@ std::optional<Option> erase_rest(const Context& x, const At& at, const Row& row,
   if (erase.empty()) return std::nullopt;
   Option o{{}, at, row};
   move_to(x, o.at, r, col, o.bytes);
-  CellStyle pen = fill.style;
-  bool keep = o.at.pen_known && !o.at.pen.reverse && (!x.caps.bce || o.at.pen.bg == fill.style.bg);
-  if (!keep) set_pen(x, o.at, pen, o.bytes);
+  const Look erased = pen_for_erase(x, o.at, fill, o.bytes);
   o.bytes += erase;
-  Look erased{U' ', CellStyle{}};
-  erased.style.bg = x.caps.bce ? o.at.pen.bg : -1;
   for (int k = col; k < kColumns; ++k) o.row[k] = erased;
   return o;
 }
@@ -248,6 +274,106 @@ void write_row(const Context& x, At& at, Row& row, const Row& want, int r, int f
   if (corner && differs(kColumns - 1)) insert_bottom_right(x, at, row, want, r, out);
 }
 
+// Inserts a blank cell at (r, col), the cells from there on moving right and the last one of
+// the row dropped, or deletes the cell there, the rest moving left and a blank coming in at the
+// end. The blank is what an erase leaves. False where the terminal cannot, or where the row
+// goes on beyond the page, whose cells would move too.
+bool shift_cells(const Context& x, At& at, Row& row, int r, int col, bool insert,
+                 std::string& out) {
+  if (x.columns != kColumns) return false;
+  const Capabilities& c = x.caps;
+  std::string bytes =
+      insert ? (!c.ich1.empty() ? c.ich1 : c.insert(1)) : (!c.dch1.empty() ? c.dch1 : c.remove(1));
+  if (bytes.empty()) return false;
+  move_to(x, at, r, col, out);
+  out += bytes;
+  const Look brought = erased_look(x, at);
+  if (insert) {
+    std::shift_right(row.begin() + col, row.end(), 1);
+    row[col] = brought;
+  } else {
+    std::shift_left(row.begin() + col, row.end(), 1);
+    row[kColumns - 1] = brought;
+  }
+  return true;
+}
+
+// Below this many bytes a row's changes are written as they are, without trying a shift first.
+constexpr size_t kWorthShifting = 8;
+
+// Writes the cells of row `r` that do not look as wanted, after inserting or deleting a cell
+// where the row first differs when that costs fewer bytes: a row that moved by a column (the
+// page shifted left or right) then needs only the cells that differ after the move.
+void bring_row(const Context& x, At& at, Row& row, const Row& want, int r, std::string& out) {
+  Option best{{}, at, row};
+  write_row(x, best.at, best.row, want, r, 0, true, best.bytes);
+  int first = 0;
+  while (first < kColumns && looks_same(row[first], want[first])) ++first;
+  if (best.bytes.size() > kWorthShifting && first < kColumns - 1) {
+    for (bool insert : {true, false}) {
+      // Only where a glyph moved: the one there to the right, or the one to its right in.
+      const Look& moved = row[insert ? first : first + 1];
+      if (moved.glyph == U' ' || !looks_same(want[insert ? first + 1 : first], moved)) continue;
+      Option shifted{{}, at, row};
+      if (!shift_cells(x, shifted.at, shifted.row, r, first, insert, shifted.bytes)) continue;
+      write_row(x, shifted.at, shifted.row, want, r, first, true, shifted.bytes);
+      if (shifted.bytes.size() < best.bytes.size()) best = std::move(shifted);
+    }
+  }
+  out += best.bytes;
+  at = best.at;
+  row = best.row;
+}
+
+// Scrolls rows `top` to the last of the page by one row: up (each takes the one below it, the
+// last one a blank as an erase leaves it) or down (the first one a blank). With the rows
+// inserted or deleted at `top` where the page reaches the bottom of the terminal, else within a
+// scroll region, set back to the whole screen after. False where the terminal can do neither.
+bool scroll_rows(const Context& x, At& at, std::array<Row, kRows>& cells, int top, bool up,
+                 std::string& out) {
+  const Capabilities& c = x.caps;
+  const int bottom = kRows - 1;
+  // The terminal scrolls its rows over their whole width: beyond a narrower page, only blanks
+  // in the default colours may come in.
+  At after = at;
+  std::string bytes;
+  if (x.columns != kColumns && !(erased_look(x, after) == Look{}))
+    set_pen(x, after, CellStyle{}, bytes);
+  std::string by_rows;
+  if (x.rows == kRows) {
+    std::string op = up ? (!c.dl1.empty() ? c.dl1 : c.delete_rows(1))
+                        : (!c.il1.empty() ? c.il1 : c.insert_rows(1));
+    if (!op.empty()) by_rows = move_bytes(x, after, top, 0) + op;
+  }
+  std::string by_region;
+  const std::string& op = up ? c.ind : c.ri;
+  if (!c.csr.empty() && !op.empty()) {
+    const At unknown{-1, -1, after.pen_known, after.pen};  // the cursor after csr is not known
+    by_region = c.region(top, bottom) + move_bytes(x, unknown, up ? bottom : top, 0) + op +
+                c.region(0, x.rows - 1);
+  }
+  if (by_rows.empty() && by_region.empty()) return false;
+  if (!by_rows.empty() && (by_region.empty() || by_rows.size() <= by_region.size())) {
+    bytes += by_rows;
+    after.row = top;
+    after.col = 0;
+  } else {
+    bytes += by_region;
+    after.row = after.col = -1;
+  }
+  out += bytes;
+  at = after;
+  const Look brought = erased_look(x, at);
+  if (up) {
+    std::move(cells.begin() + top + 1, cells.end(), cells.begin() + top);
+    cells[bottom].fill(brought);
+  } else {
+    std::move_backward(cells.begin() + top, cells.end() - 1, cells.end());
+    cells[top].fill(brought);
+  }
+  return true;
+}
+
 // The blank a clear is to leave: the one most of the wanted screen has where the terminal
 // clears in the pen's background and the page covers it, else the default one.
 Look clear_fill(const Context& x, const std::array<Row, kRows>& want) {
@@ -271,24 +397,17 @@ Look clear_fill(const Context& x, const std::array<Row, kRows>& want) {
 std::string paint_from_clear(const Context& x, Shown& s, const std::array<Row, kRows>& want,
                              const Look& fill) {
   std::string out;
-  At at{s.row, s.col, s.pen_known, s.pen};
+  At at = at_of(s);
   if (x.caps.clear.empty()) {
     for (Row& row : s.cells) row.fill(kUnknown);
   } else {
-    CellStyle pen = fill.style;
-    bool keep = at.pen_known && !at.pen.reverse && (!x.caps.bce || at.pen.bg == fill.style.bg);
-    if (!keep) set_pen(x, at, pen, out);
+    const Look erased = pen_for_erase(x, at, fill, out);
     out += x.caps.clear;
     at.row = at.col = 0;
-    Look erased{U' ', CellStyle{}};
-    erased.style.bg = x.caps.bce ? at.pen.bg : -1;
     for (Row& row : s.cells) row.fill(erased);
   }
   for (int r = 0; r < kRows; ++r) write_row(x, at, s.cells[r], want[r], r, 0, true, out);
-  s.row = at.row;
-  s.col = at.col;
-  s.pen_known = at.pen_known;
-  s.pen = at.pen;
+  keep(s, at);
   return out;
 }
 
@@ -296,18 +415,40 @@ std::string paint_from_clear(const Context& x, Shown& s, const std::array<Row, k
 std::string paint_changes(const Context& x, Shown& s, const std::array<Row, kRows>& want,
                           const std::array<bool, kRows>& todo) {
   std::string out;
-  At at{s.row, s.col, s.pen_known, s.pen};
+  At at = at_of(s);
   for (int r = 0; r < kRows; ++r)
-    if (todo[r]) write_row(x, at, s.cells[r], want[r], r, 0, true, out);
-  s.row = at.row;
-  s.col = at.col;
-  s.pen_known = at.pen_known;
-  s.pen = at.pen;
+    if (todo[r]) bring_row(x, at, s.cells[r], want[r], r, out);
+  keep(s, at);
   return out;
+}
+
+// Scrolls the rows from `top` on, up or down, then writes what differs in them and in the
+// rows marked `todo` above; empty where the terminal cannot scroll them.
+std::string paint_scrolled(const Context& x, Shown& s, const std::array<Row, kRows>& want,
+                           std::array<bool, kRows> todo, int top, bool up) {
+  std::string out;
+  At at = at_of(s);
+  if (!scroll_rows(x, at, s.cells, top, up, out)) return {};
+  keep(s, at);
+  std::fill(todo.begin() + top, todo.end(), true);
+  return out + paint_changes(x, s, want, todo);
 }
 
 void looks_of_row(const Capabilities& caps, bool utf8, const Display& model, int r, Row& row) {
   for (int col = 0; col < kColumns; ++col) row[col] = look_of(model.at(col, r), caps, utf8);
+}
+
+// The first row wanted as the row below it shows (up), or as the row above it (down), where it
+// shows something else itself: from there on the rows may have moved by a row, and a scroll
+// may bring them. -1 where there is none.
+int first_moved(const Shown& s, const std::array<Row, kRows>& want, bool up) {
+  auto same = [](const Row& a, const Row& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), looks_same);
+  };
+  for (int r = up ? 0 : 1; r < (up ? kRows - 1 : kRows); ++r)
+    if (same(want[r], s.cells[up ? r + 1 : r - 1]) && !same(want[r], s.cells[r]))
+      return up ? r : r - 1;
+  return -1;
 }
 
 // Above this many bytes of changes in more than this many rows, clearing first is tried too.
@@ -379,33 +520,37 @@ std::string paint(const Capabilities& caps, Shown& shown, const Display& model) 
         !shown.cells_known || !std::equal(cells, cells + kColumns, &shown.painted[r * kColumns]);
     if (todo[r]) looks_of_row(caps, shown.utf8, model, r, want[r]);
   }
-  auto from_clear = [&](Shown& s) {
+  std::string out;
+  if (!shown.cells_known) {
+    out = paint_from_clear(x, shown, want, clear_fill(x, want));
+  } else if (std::count(todo.begin(), todo.end(), true) <= kFewRows) {
+    out = paint_changes(x, shown, want, todo);  // neither a scroll nor a clear could cost less
+  } else {
+    // The cheapest of: the changes as they are, after a scroll by a row, after a clear.
+    const Shown before = shown;
+    out = paint_changes(x, shown, want, todo);
+    auto consider = [&](Shown& s, std::string bytes) {
+      if (bytes.empty() || bytes.size() >= out.size()) return;
+      out = std::move(bytes);
+      shown = s;
+    };
+    // A scroll and a clear touch the rows that did not change too.
     for (int r = 0; r < kRows; ++r)
       if (!todo[r]) looks_of_row(caps, shown.utf8, model, r, want[r]);
-    todo.fill(true);
-    return paint_from_clear(x, s, want, clear_fill(x, want));
-  };
-
-  std::string out;
-  if (shown.cells_known && std::count(todo.begin(), todo.end(), true) <= kFewRows) {
-    out = paint_changes(x, shown, want, todo);  // a clear could only cost more
-  } else if (shown.cells_known) {
-    Shown before = shown;
-    out = paint_changes(x, shown, want, todo);
-    if (out.size() > kTryClearAbove) {
-      std::string cleared = from_clear(before);
-      if (cleared.size() < out.size()) {
-        out = std::move(cleared);
-        shown = before;
-      }
+    for (bool up : {true, false}) {
+      const int top = first_moved(before, want, up);
+      if (top < 0) continue;
+      Shown s = before;
+      consider(s, paint_scrolled(x, s, want, todo, top, up));
     }
-  } else {
-    out = from_clear(shown);
+    if (out.size() > kTryClearAbove) {
+      Shown s = before;
+      consider(s, paint_from_clear(x, s, want, clear_fill(x, want)));
+    }
   }
-  At at{shown.row, shown.col, shown.pen_known, shown.pen};
+  At at = at_of(shown);
   move_to(x, at, model.cursor_row - 1, model.cursor_col - 1, out);
-  shown.row = at.row;
-  shown.col = at.col;
+  keep(shown, at);
   shown.cells_known = true;
   shown.painted = model.cells;
   return out;

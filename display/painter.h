@@ -3,8 +3,11 @@
 // update to the next, sends one combined SGR sequence for a change of colours, moves the cursor
 // only where the terminal's own advance does not already put it, writes over a short gap of
 // unchanged cells when that is cheaper than a move, and erases with el, ech or clear where the
-// blanks look the same after (back-colour-erase, or blanks in the default colours). Every
-// sequence comes from the terminal's capabilities. Nothing here reads or writes a device.
+// blanks look the same after (back-colour-erase, or blanks in the default colours). Rows that
+// moved by a row (a page shifted up or down) are scrolled into place, by inserting or deleting
+// rows or within a scroll region, and a row whose cells moved by a column (a shift left or
+// right) by inserting or deleting a cell, wherever that costs fewer bytes than writing them.
+// Every sequence comes from the terminal's capabilities. Nothing here reads or writes a device.
 #pragma once
 
 #include <array>

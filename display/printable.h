@@ -8,6 +8,6 @@
 namespace traxelon {
 
 // `text` with every control character (C0, DEL, C1) and every byte that is not UTF-8 as '?'.
-std::string printable(std::string_view text);
+std::string without_controls(std::string_view text);
 
 }  // namespace traxelon

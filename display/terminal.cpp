@@ -17,6 +17,7 @@
 
 #include "display/endings.h"
 #include "display/painter.h"
+#include "display/printable.h"
 #include "display/terminal_info.h"
 #include "display/terminal_input.h"
 #include "display/terminal_signals.h"
@@ -33,11 +34,9 @@ constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";
 constexpr int kMessageMs = 300;
 constexpr int kIn = 0, kOut = 1;
 
-// Text safe to show: printable ASCII kept, anything else as '?'.
-std::string printable(std::string_view text) {
-  std::string out;
-  for (char ch : text.substr(0, 64)) out += ch >= 0x20 && ch < 0x7F ? ch : '?';
-  return out;
+// The terminal type as a message shows it: its first 64 bytes, without controls.
+std::string shown_term(std::string_view term) {
+  return without_controls(term.substr(0, 64));
 }
 
 // The editor's modes: every key arrives as a code at once (Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z and
@@ -139,7 +138,7 @@ std::string TerminalBackend::open() {
   term_ = term;
   std::optional<TerminalInfo> info = lookup_terminal(term_);
   if (!info)
-    return "traxelon: unknown terminal type \"" + printable(term_) +
+    return "traxelon: unknown terminal type \"" + shown_term(term_) +
            "\"; set TERM to the type of your terminal";
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -307,7 +306,7 @@ void TerminalBackend::end(const std::string& out, const std::string& err) {
   write_within(1, out.data(), out.size(), kMessageMs);
   write_within(2, err.data(), err.size(), kMessageMs);
   if (asked_mouse_ && !mouse_) {
-    std::string hint = "traxelon: the terminal (TERM=" + printable(term_) +
+    std::string hint = "traxelon: the terminal (TERM=" + shown_term(term_) +
                        ") does not report the mouse; run traxelon in a terminal with xterm "
                        "mouse support: xterm, tmux, GNU screen, VTE terminals (GNOME Terminal "
                        "and others), kitty, ...\n";

@@ -1,6 +1,7 @@
 #include "display/terminal_info.h"
 
 #include <cstring>
+#include <utility>
 
 // term.h defines a macro for every capability name, so it stays in this file.
 #include <curses.h>
@@ -37,6 +38,29 @@ std::string evaluate(const std::string& pattern, int a, int b = 0) {
   return out == nullptr ? std::string() : std::string(out);
 }
 
+// Where `s` holds the window operation CSI `op` [; params] t, as [start, end); npos when nowhere.
+std::pair<size_t, size_t> window_op(const std::string& s, std::string_view op) {
+  const std::string head = "\x1b[" + std::string(op);
+  for (size_t at = s.find(head); at != std::string::npos; at = s.find(head, at + 1)) {
+    size_t end = at + head.size();
+    if (end < s.size() && s[end] != ';' && s[end] != 't') continue;  // another number
+    while (end < s.size() && (s[end] == ';' || (s[end] >= '0' && s[end] <= '9'))) ++end;
+    if (end < s.size() && s[end] == 't') return {at, end + 1};
+  }
+  return {std::string::npos, std::string::npos};
+}
+
+// Some entries push the window title on a stack on entering the alternate screen (CSI 22 t) and
+// pop it on leaving (CSI 23 t). The editor never sets a title, so both go, together: a pop
+// without its push would take a title someone else pushed.
+void drop_title_stack(std::string& smcup, std::string& rmcup) {
+  const auto push = window_op(smcup, "22");
+  const auto pop = window_op(rmcup, "23");
+  if (push.first == std::string::npos || pop.first == std::string::npos) return;
+  smcup.erase(push.first, push.second - push.first);
+  rmcup.erase(pop.first, pop.second - pop.first);
+}
+
 Capabilities capabilities() {
   Capabilities c;
   c.bce = flag("bce");
@@ -59,6 +83,15 @@ Capabilities capabilities() {
   c.rmir = text("rmir");
   c.ich1 = text("ich1");
   c.ich = text("ich");
+  c.dch1 = text("dch1");
+  c.dch = text("dch");
+  c.il1 = text("il1");
+  c.il = text("il");
+  c.dl1 = text("dl1");
+  c.dl = text("dl");
+  c.csr = text("csr");
+  c.ind = text("ind");
+  c.ri = text("ri");
   c.sgr0 = text("sgr0");
   c.sgr0_update = c.sgr0;
   if (std::string rmacs = text("rmacs"); !rmacs.empty()) {
@@ -75,6 +108,7 @@ Capabilities capabilities() {
   c.colours = !c.setaf.empty() && !c.setab.empty() && colours >= 8 ? colours : 0;
   c.smcup = text("smcup");
   c.rmcup = text("rmcup");
+  drop_title_stack(c.smcup, c.rmcup);
   c.cnorm = text("cnorm");
   c.bel = text("bel");
   return c;
@@ -99,6 +133,18 @@ std::string Capabilities::erase(int n) const {
 }
 std::string Capabilities::insert(int n) const {
   return evaluate(ich, n);
+}
+std::string Capabilities::remove(int n) const {
+  return evaluate(dch, n);
+}
+std::string Capabilities::insert_rows(int n) const {
+  return evaluate(il, n);
+}
+std::string Capabilities::delete_rows(int n) const {
+  return evaluate(dl, n);
+}
+std::string Capabilities::region(int top, int bottom) const {
+  return evaluate(csr, top, bottom);
 }
 std::string Capabilities::foreground(int colour) const {
   return evaluate(setaf, colour);

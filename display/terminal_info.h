@@ -27,18 +27,26 @@ struct Capabilities {
   std::string ech;                    // erase n cells from the cursor, parameterised
   std::string clear;                  // erase the screen and put the cursor home
   std::string smir, rmir, ich1, ich;  // insert mode, or insert one (or n) blank cells
+  std::string dch1, dch;              // delete one (or n) cells, the rest of the row moving left
+  std::string il1, il, dl1, dl;       // insert or delete one (or n) rows at the cursor's
+  std::string csr;                    // the scroll region, parameterised (top, bottom)
+  std::string ind, ri;                // scroll the region up (at its bottom) or down (at its top)
   std::string sgr0;         // every attribute off, as sent when the terminal is given back
   std::string sgr0_update;  // the same without the character-set part (we never switch it)
   std::string bold, rev, blink;
   std::string setaf, setab, op;  // colours, parameterised; op: both to the default
   std::string smcup, rmcup, cnorm, bel;
 
-  std::string at(int row, int col) const;  // the cursor to (row, col), 0-based
-  std::string column(int col) const;       // hpa, or "" without it
-  std::string row(int row) const;          // vpa, or ""
-  std::string right(int n) const;          // cuf, or ""
-  std::string erase(int n) const;          // ech, or ""
-  std::string insert(int n) const;         // ich, or ""
+  std::string at(int row, int col) const;         // the cursor to (row, col), 0-based
+  std::string column(int col) const;              // hpa, or "" without it
+  std::string row(int row) const;                 // vpa, or ""
+  std::string right(int n) const;                 // cuf, or ""
+  std::string erase(int n) const;                 // ech, or ""
+  std::string insert(int n) const;                // ich, or ""
+  std::string remove(int n) const;                // dch, or ""
+  std::string insert_rows(int n) const;           // il, or ""
+  std::string delete_rows(int n) const;           // dl, or ""
+  std::string region(int top, int bottom) const;  // csr, or ""
   std::string foreground(int colour) const;
   std::string background(int colour) const;
 };

@@ -323,7 +323,7 @@ std::string describe(const PairProblem& problem) {
     if (!here.empty()) path = in_directory(here, path);
   }
   const std::string reason = problem.error != 0 ? std::strerror(problem.error) : problem.reason;
-  return "traxelon: " + printable(path) + ": " + reason + "\n";
+  return "traxelon: " + without_controls(path) + ": " + reason + "\n";
 }
 
 PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,

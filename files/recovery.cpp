@@ -148,11 +148,11 @@ void arm_recovery(const Page& page) {
   ready.here.clear();
   ready.here.add(here.c_str());
   ready.here_shown.clear();
-  ready.here_shown.add(printable(here).c_str());
+  ready.here_shown.add(without_controls(here).c_str());
   ready.elsewhere.clear();
   ready.elsewhere.add(elsewhere.c_str());
   ready.elsewhere_shown.clear();
-  ready.elsewhere_shown.add(printable(elsewhere).c_str());
+  ready.elsewhere_shown.add(without_controls(elsewhere).c_str());
   ready.page = &page;
   set_last_words(recovery_last_words);
 }

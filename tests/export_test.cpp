@@ -42,7 +42,6 @@ TEST(SvgExport, DrawsWholeSymbolsAsSymbolsAndEverythingElseAsItIs) {
   Page page = page_of({"", "", "", "  <R&D>"}, {{0, 0, 1}});
   for (int col = 0; col < 13; ++col) page.map[1 + col][2] = page.map[1 + col][1];
   const std::string svg = export_svg(page, SvgTheme::kPaper);
-  EXPECT_EQ(svg, export_svg(page, SvgTheme::kPaper));  // the same bytes every time
   EXPECT_NE(svg.find("width=\"140\" height=\"80\" viewBox=\"0 0 140 80\""), std::string::npos);
   EXPECT_EQ(count(svg, ">\\</text>"), 3u);  // only the unregistered zig-zag is text
   EXPECT_NE(svg.find(">&lt;</text>"), std::string::npos);

@@ -1,5 +1,5 @@
-// Every example pair exported in every format by the built program, against the expected files
-// under tests/golden/ (TRAXELON_UPDATE_EXPECTED=1 writes them afresh). Each SVG is checked
+// Every example pair exported in every format by the built program, twice, against the expected
+// files under tests/golden/ (TRAXELON_UPDATE_EXPECTED=1 writes them afresh). Each SVG is checked
 // by xmllint and rendered by rsvg-convert, and a few pixels of the renderings are looked at.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,9 @@ TEST_P(Golden, EveryFormatIsTheExpectedFile) {
     const auto run = run_traxelon(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
+    // Another process (its memory laid out anew) writes the same bytes, also while the expected
+    // files are written afresh.
+    EXPECT_EQ(run_traxelon(args).out, run.out) << format.file;
     const fs::path expected = expected_path(example, format);
     if (testing::updating_expected()) {
       fs::create_directories(expected.parent_path());

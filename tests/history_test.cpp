@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "history/step.h"
 #include "page/shift.h"
+#include "splitmix.h"
 
 namespace traxelon {
 namespace {
@@ -40,21 +39,22 @@ TEST(History, KeepsTheLast1000StepsAndForgetsTheOlderOnes) {
 }
 
 // Every cell, anchor and field holding some value, as a loaded file and long editing can leave.
-Page random_page(std::mt19937& rng) {
-  std::uniform_int_distribution<int> any(0, 255), small(0, 40);
+Page random_page(testing::SplitMix64& rng) {
+  auto any = [&] { return rng.pick(0, 255); };
+  auto small = [&] { return rng.pick(0, 40); };
   Page page;
   init_page(page);
   for (auto& column : page.map)
-    for (int16_t& cell : column) cell = static_cast<int16_t>(any(rng) % 4 ? any(rng) : 32);
+    for (int16_t& cell : column) cell = static_cast<int16_t>(any() % 4 ? any() : 32);
   for (int16_t& entry : page.occupied)
-    entry = static_cast<int16_t>(small(rng) < 30 ? kNoAnchor : small(rng) - 5);
-  page.x = static_cast<int16_t>(small(rng));
-  page.y = static_cast<int16_t>(small(rng) % 25);
+    entry = static_cast<int16_t>(small() < 30 ? kNoAnchor : small() - 5);
+  page.x = static_cast<int16_t>(small());
+  page.y = static_cast<int16_t>(small() % 25);
   return page;
 }
 
 TEST(History, AShiftStepKeepsOnlyWhatTheShiftPushedOutAndBringsItBack) {
-  std::mt19937 rng(15);
+  testing::SplitMix64 rng(15);
   for (int code : {12, 18, 21, 4}) {
     for (int round = 0; round < 20; ++round) {
       SCOPED_TRACE("code " + std::to_string(code) + ", round " + std::to_string(round));

@@ -22,16 +22,19 @@ Capabilities caps_of(const char* term) {
   return info->caps;
 }
 
-// A terminal as far as the painter's sequences go: cursor moves, erases, SGR, insertion, and
-// the right margin as am and xenl say.
+// A terminal as far as the painter's sequences go: cursor moves, erases, SGR, insertion and
+// deletion of cells and rows, a scroll region, and the right margin as am and xenl say. With
+// `pen_fills` it erases in the pen's background whatever its entry says, as tmux does.
 class ModelTerminal {
  public:
-  ModelTerminal(const Capabilities& caps, int rows, int columns, bool utf8)
+  ModelTerminal(const Capabilities& caps, int rows, int columns, bool utf8, bool pen_fills = false)
       : caps_(caps),
         rows_(rows),
         columns_(columns),
         utf8_(utf8),
-        cells_(rows, std::vector<Look>(columns, Look{U'?', {}})) {}
+        pen_fills_(pen_fills),
+        cells_(rows, std::vector<Look>(columns, Look{U'?', {}})),
+        bottom_(rows - 1) {}
 
   void feed(std::string_view bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -71,13 +74,28 @@ class ModelTerminal {
   int row() const { return row_; }
   int col() const { return col_; }
   bool scrolled() const { return scrolled_; }
+  bool whole_screen_region() const { return top_ == 0 && bottom_ == rows_ - 1; }
 
  private:
+  // Rows `from` to the bottom of the region move down (n > 0) or up (n < 0), blanks coming in.
+  void scroll(int from, int n) {
+    for (; n > 0; --n) {
+      cells_.erase(cells_.begin() + bottom_);
+      cells_.insert(cells_.begin() + from, std::vector<Look>(columns_, erased()));
+    }
+    for (; n < 0; ++n) {
+      cells_.erase(cells_.begin() + from);
+      cells_.insert(cells_.begin() + bottom_, std::vector<Look>(columns_, erased()));
+    }
+  }
   void down() {
     pending_ = false;
-    if (++row_ >= rows_) {
-      scrolled_ = true;
-      row_ = rows_ - 1;
+    if (row_ == bottom_ && whole_screen_region()) {
+      scrolled_ = true;  // the whole screen would scroll: the painter must never cause it
+    } else if (row_ == bottom_) {
+      scroll(top_, -1);
+    } else if (row_ + 1 < rows_) {
+      ++row_;
     }
   }
   void put(char32_t glyph) {
@@ -103,7 +121,7 @@ class ModelTerminal {
   }
   Look erased() const {
     Look look;
-    look.style.bg = caps_.bce ? pen_.bg : -1;
+    look.style.bg = caps_.bce || pen_fills_ ? pen_.bg : -1;
     return look;
   }
   void sgr(const std::vector<int>& p) {
@@ -140,6 +158,14 @@ class ModelTerminal {
   }
   size_t escape(std::string_view b, size_t i) {
     if (i + 1 < b.size() && (b[i + 1] == '(' || b[i + 1] == ')')) return i + 3;
+    if (i + 1 < b.size() && b[i + 1] == 'M') {  // reverse index
+      pending_ = false;
+      if (row_ == top_)
+        scroll(top_, 1);
+      else if (row_ > 0)
+        --row_;
+      return i + 2;
+    }
     if (i + 1 >= b.size() || b[i + 1] != '[') {
       ADD_FAILURE() << "escape " << b.substr(i, 4);
       return i + 2;
@@ -174,6 +200,9 @@ class ModelTerminal {
       case 'C':
         col_ = std::min(columns_ - 1, col_ + arg(0, 1)), pending_ = false;
         break;
+      case 'A':
+        row_ = std::max(row_ < top_ ? 0 : top_, row_ - arg(0, 1)), pending_ = false;
+        break;
       case 'K':
         for (int c = col_; c < columns_; ++c) cells_[row_][c] = erased();
         break;
@@ -194,6 +223,25 @@ class ModelTerminal {
         }
         break;
       }
+      case 'P': {
+        std::vector<Look>& line = cells_[row_];
+        for (int n = arg(0, 1); n > 0; --n) {
+          line.erase(line.begin() + col_);
+          line.push_back(erased());
+        }
+        break;
+      }
+      case 'L':
+      case 'M':
+        if (row_ >= top_ && row_ <= bottom_) {
+          scroll(row_, final == 'L' ? arg(0, 1) : -arg(0, 1));
+          col_ = 0, pending_ = false;
+        }
+        break;
+      case 'r':
+        top_ = arg(0, 1) - 1, bottom_ = arg(1, rows_) - 1;
+        row_ = col_ = 0, pending_ = false;  // as xterm, home
+        break;
       case 'h':
       case 'l':
         if (arg(0, 0) == 4) insert_ = final == 'h';
@@ -209,8 +257,9 @@ class ModelTerminal {
 
   Capabilities caps_;
   int rows_, columns_;
-  bool utf8_;
+  bool utf8_, pen_fills_;
   std::vector<std::vector<Look>> cells_;
+  int top_ = 0, bottom_;  // the scroll region
   int row_ = 0, col_ = 0;
   bool pending_ = false, insert_ = false, scrolled_ = false;
   CellStyle pen_;
@@ -220,8 +269,9 @@ class ModelTerminal {
 struct Fixture {
   Fixture(const char* term, bool utf8 = true, int rows = kRows, int columns = kColumns)
       : Fixture(caps_of(term), utf8, rows, columns) {}
-  Fixture(const Capabilities& c, bool utf8 = true, int rows = kRows, int columns = kColumns)
-      : caps(c), terminal(c, rows, columns, utf8) {
+  Fixture(const Capabilities& c, bool utf8 = true, int rows = kRows, int columns = kColumns,
+          bool pen_fills = false)
+      : caps(c), terminal(c, rows, columns, utf8, pen_fills) {
     shown.rows = rows;
     shown.columns = columns;
     shown.utf8 = utf8;
@@ -231,6 +281,7 @@ struct Fixture {
     std::string bytes = traxelon::paint(caps, shown, display);
     terminal.feed(bytes);
     EXPECT_FALSE(terminal.scrolled());
+    EXPECT_TRUE(terminal.whole_screen_region());
     for (int row = 0; row < kRows; ++row)
       for (int col = 0; col < kColumns; ++col) {
         Look want = look_of(display.at(col, row), caps, shown.utf8);
@@ -380,9 +431,13 @@ TEST(Painter, HelpAndBackAndALoadShowExactly) {
 TEST(Painter, WithoutColoursTheMenuBarIsReversedAndBrightIsBold) {
   Fixture f("vt100");
   Display d = start_screen();
-  std::string bytes = f.paint(d);
+  d.at(5, 3) = kPage | 'x';  // yellow, the bright half: bold
+  f.paint(d);
   EXPECT_TRUE(f.terminal.at(5, 0).style.reverse);
-  EXPECT_TRUE(f.terminal.at(5, 3).style.bold || f.terminal.at(5, 3).glyph == U' ');
+  EXPECT_FALSE(f.terminal.at(3, 0).style.bold);  // the menu bar's black is not bright
+  EXPECT_EQ(f.terminal.at(5, 3).glyph, U'x');
+  EXPECT_TRUE(f.terminal.at(5, 3).style.bold);
+  EXPECT_FALSE(f.terminal.at(5, 3).style.reverse);
   type(d, "a");
   f.paint(d);
   EXPECT_TRUE(f.terminal.at(40, 12).style.bold);
@@ -447,6 +502,113 @@ TEST(Painter, TheBottomRightCellNeverScrolls) {
   d.at(79, 24) = kTyped | 'z';
   larger.paint(d);
   EXPECT_EQ(larger.terminal.at(90, 10).style.bg, -1);  // beyond the page: default colours
+}
+
+// A drawing over several rows, a label just typed (bright white until the next repaint), and
+// something in the spare column 80 that a shift to the left brings into view.
+Display drawing() {
+  Display d = start_screen();
+  const char* rows[] = {"R1  +-/\\/\\/\\-+", "    |       |", "  --+-||----+--", "    C1"};
+  for (int r = 0; r < 4; ++r)
+    for (int col = 0; rows[r][col] != '\0'; ++col)
+      d.at(20 + col, 6 + r) = static_cast<uint16_t>(kPage | static_cast<uint8_t>(rows[r][col]));
+  for (int col = 0; col < 80; col += 9) d.at(col, 1) = kPage | '*';   // the first row
+  for (int col = 0; col < 80; col += 7) d.at(col, 24) = kPage | '#';  // and the last
+  d.at(79, 12) = kPage | '>';
+  d.cursor_col = 30, d.cursor_row = 16;
+  type(d, "in");
+  return d;
+}
+
+// The screen after a page shift: the page moved by one cell, in the picture's colours again,
+// under the menu bar; `brought` what comes in at the edge it moved from.
+Display shifted(Display d, char key, uint16_t brought = kPage | ' ') {
+  Display before = d;
+  auto at = [&](int col, int row) -> uint16_t {
+    if (col < 0 || col > 79 || row < 1 || row > 24) return brought;
+    return static_cast<uint16_t>(kPage | (before.at(col, row) & 0xFF));
+  };
+  for (int row = 1; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col)
+      d.at(col, row) = key == 'L'   ? at(col + 1, row)
+                       : key == 'R' ? at(col - 1, row)
+                       : key == 'U' ? at(col, row + 1)
+                                    : at(col, row - 1);
+  return d;
+}
+
+Capabilities without_shifts(Capabilities c) {
+  c.ich = c.ich1 = c.dch = c.dch1 = c.il = c.il1 = c.dl = c.dl1 = c.csr = c.ind = c.ri = "";
+  return c;
+}
+
+TEST(Painter, PageShiftsShowExactlyWithAndWithoutInsertionDeletionAndScrolling) {
+  struct Case {
+    const char* term;
+    int rows = kRows, columns = kColumns;
+    bool pen_fills = false;  // erases in the pen's background though its entry says nothing
+  } cases[] = {
+      {"tmux-256color"},
+      {"tmux-256color", kRows, kColumns, true},
+      {"xterm-256color"},  // back-colour-erase: the cells brought in take the pen's background
+      {"screen"},
+      {"linux"},
+      {"vt100"},  // a scroll region, no insertion or deletion
+      {"tmux-256color", 30, 100},
+      {"xterm-256color", 30, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::to_string(c.columns) + "x" +
+                 std::to_string(c.rows) + (c.pen_fills ? ", erasing in the pen's colours" : ""));
+    Fixture with(caps_of(c.term), true, c.rows, c.columns, c.pen_fills);
+    Fixture without(without_shifts(caps_of(c.term)), true, c.rows, c.columns, c.pen_fills);
+    Display d = drawing();
+    with.paint(d);
+    without.paint(d);
+    // Each shift as the editor shows it, and a typed label between, painted on both terminals:
+    // each shows the display cell for cell (Fixture::paint checks it, the background of every
+    // blank included), the terminal's rows beyond the page stay blank in the default colours.
+    for (char key : {'R', 'R', 'L', 'D', 'U', 'U', 'L'}) {
+      SCOPED_TRACE(std::string("Ctrl+") + key);
+      d = shifted(d, key, key == 'L' ? (kPage | 'x') : (kPage | ' '));
+      const std::string used = with.paint(d), plain = without.paint(d);
+      // Cells move along a row only where the row ends with the page.
+      const bool along = key == 'L' || key == 'R';
+      if (!along || (c.columns == kColumns && !with.caps.ich.empty())) {
+        EXPECT_LT(used.size(), plain.size());
+      } else {
+        EXPECT_EQ(used, plain);
+      }
+      for (Fixture* f : {&with, &without})
+        for (int row = 0; row < c.rows; ++row)
+          for (int col = row < kRows ? kColumns : 0; col < c.columns; ++col)
+            ASSERT_EQ(f->terminal.at(col, row).style.bg, -1) << col << "," << row;
+      type(d, "k");
+      with.paint(d);
+      without.paint(d);
+    }
+  }
+}
+
+TEST(Painter, PageShiftsUseTheTerminalsOwnInsertionDeletionAndScrolling) {
+  Fixture tmux("tmux-256color");  // ich, dch, il1, dl1
+  Display d = drawing();
+  tmux.paint(d);
+  std::string right = tmux.paint(d = shifted(d, 'R'));
+  EXPECT_NE(right.find("\x1b[1@"), std::string::npos) << right;
+  std::string left = tmux.paint(d = shifted(d, 'L'));
+  EXPECT_NE(left.find("\x1b[P"), std::string::npos) << left;
+  // The page's rows from the first on move up or down: one row deleted or inserted.
+  const std::string up = tmux.paint(d = shifted(d, 'U'));
+  EXPECT_EQ(up.rfind("\x1b[2d\r\x1b[M", 0), 0u) << up;
+  const std::string down = tmux.paint(d = shifted(d, 'D'));
+  EXPECT_NE(down.find("\x1b[L"), std::string::npos) << down;
+  // Within a scroll region, set back to the whole screen, where the terminal is taller.
+  Fixture taller("tmux-256color", true, 30, kColumns);
+  d = drawing();
+  taller.paint(d);
+  const std::string region = taller.paint(d = shifted(d, 'U'));
+  EXPECT_EQ(region.rfind("\x1b[2;25r\x1b[25;1H\n\x1b[1;30r", 0), 0u) << region;
 }
 
 TEST(Painter, AnUnknownPenStartsWithAResetAndKnownCellsAreNotSentAgain) {

@@ -1,13 +1,19 @@
 // Two editors saving into one directory at the same moment: the Saves take turns, both succeed,
 // and the pair left is one editor's whole pair, never one's picture with the other's anchors.
+// Each editor tells whether it found the directory taken and waited for the other, so the test
+// shows that the Saves did overlap, both ways round, and that the one that waited is the one
+// whose pair is left.
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "files/disk.h"
 #include "files/schematic.h"
 #include "files_util.h"
 #include "harness.h"
@@ -25,6 +31,23 @@ struct Pair {
   bool operator==(const Pair&) const = default;
 };
 
+// The real disk, but a lock that is taken already is first noted, then waited for.
+class NotingDisk final : public Disk {
+ public:
+  int flock(int fd, int operation) override {
+    if (operation == LOCK_EX) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+      if (errno != EWOULDBLOCK) return -1;
+      waited = true;
+    }
+    return ::flock(fd, operation);
+  }
+  bool waited = false;
+};
+
+// How a child's Save ended: its exit status.
+constexpr int kSaved = 0, kFailed = 1, kSavedAfterWaiting = 2;
+
 // Editor `n`'s drawing: its own label, and a resistor at a place of its own.
 Page drawing(int n) {
   Session s;
@@ -41,32 +64,50 @@ TEST(SaveRace, TwoEditorsSavingAtOnceLeaveOneWholePair) {
   ASSERT_NE(pairs[0].text, pairs[1].text);
   ASSERT_NE(pairs[0].data, pairs[1].data);
 
-  int last[2] = {0, 0};
-  for (int round = 0; round < 200; ++round) {
+  // Rounds until each editor has once found the other saving and waited for it (at least 200,
+  // at most 2000): each order of two overlapping Saves seen.
+  int last[2] = {0, 0}, waited[2] = {0, 0};
+  int round = 0;
+  for (; round < 200 || ((waited[0] == 0 || waited[1] == 0) && round < 2000); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     pid_t children[2];
-    for (int n = 0; n < 2; ++n) {
+    for (int k = 0; k < 2; ++k) {
+      const int n = (round + k) % 2;  // each editor started first in every other round
       children[n] = fork();
       ASSERT_GE(children[n], 0);
       if (children[n] == 0) {
         ::close(go[1]);
         char byte;
         (void)!read(go[0], &byte, 1);  // both start when the pipe closes
-        _exit(save_pair(pages[n]) == PairWrite::kDone ? 0 : 1);
+        NotingDisk disk;
+        UseDisk noting(disk);
+        const bool saved = save_pair(pages[n]) == PairWrite::kDone;
+        _exit(!saved ? kFailed : disk.waited ? kSavedAfterWaiting : kSaved);
       }
     }
     ::close(go[0]);
     ::close(go[1]);
-    for (pid_t child : children) {
+    int ended[2];
+    for (int n = 0; n < 2; ++n) {
       int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);  // both saved
+      ASSERT_EQ(waitpid(children[n], &status, 0), children[n]);
+      ASSERT_TRUE(WIFEXITED(status));
+      ended[n] = WEXITSTATUS(status);
+      ASSERT_NE(ended[n], kFailed) << "editor " << n << " did not save";
     }
+    ASSERT_FALSE(ended[0] == kSavedAfterWaiting && ended[1] == kSavedAfterWaiting);
     const Pair on_disk = {read_bytes("traxelon.txt"), read_bytes("traxelon.dat")};
     ASSERT_TRUE(on_disk == pairs[0] || on_disk == pairs[1]);
-    ++last[on_disk == pairs[0] ? 0 : 1];
+    const int winner = on_disk == pairs[0] ? 0 : 1;
+    ++last[winner];
+    for (int n = 0; n < 2; ++n) {
+      if (ended[n] != kSavedAfterWaiting) continue;
+      ++waited[n];
+      // The one that waited saved second: its pair is the one left.
+      ASSERT_EQ(winner, n) << "editor " << n << " waited, yet the other's pair is left";
+    }
     // The backup is a whole pair too: one of the two, the pair the last Save replaced.
     if (round > 0) {
       const Pair backup = {read_bytes("traxelon.txt~"), read_bytes("traxelon.dat~")};
@@ -78,8 +119,13 @@ TEST(SaveRace, TwoEditorsSavingAtOnceLeaveOneWholePair) {
                                             "traxelon.txt~"}))
         << (round == 0 ? "the first round leaves the first Save's pair as the backup" : "");
   }
+  EXPECT_GT(waited[0], 0) << "in " << round << " rounds editor 0 never waited for editor 1";
+  EXPECT_GT(waited[1], 0) << "in " << round << " rounds editor 1 never waited for editor 0";
+  RecordProperty("rounds", round);
   RecordProperty("first_saved_last", last[0]);
   RecordProperty("second_saved_last", last[1]);
+  RecordProperty("first_waited", waited[0]);
+  RecordProperty("second_waited", waited[1]);
 }
 
 }  // namespace

@@ -339,6 +339,10 @@ TEST_F(TerminalE2e, NoUsableTerminalIsOneLineOnStandardError) {
   auto t = start({.env = {"TERM=no-such-terminal"}});
   EXPECT_EQ(t->wait_exit(), 1);
   EXPECT_TRUE(t->wait_for_anywhere("unknown terminal type \"no-such-terminal\""));
+  // One from outside with a control in it: shown, not obeyed.
+  auto controlled = start({.env = {"TERM=no\x1b[2Jsuch"}});
+  EXPECT_EQ(controlled->wait_exit(), 1);
+  EXPECT_TRUE(controlled->wait_for_anywhere("unknown terminal type \"no?[2Jsuch\""));
 }
 
 TEST_F(TerminalE2e, SmallTerminalShowsANoticeAndDropsInputUntilItIsLarger) {

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 #include <set>
 #include <string>
 
 #include "display/console.h"
 #include "page/page.h"
+#include "splitmix.h"
 
 namespace traxelon::storm {
 
@@ -37,10 +37,10 @@ class StormBackend final : public Backend {
 
  private:
   void check(const Display& display);
-  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  int pick(int lo, int hi) { return rng_.pick(lo, hi); }
 
   const Page& page_;
-  std::mt19937_64 rng_;
+  testing::SplitMix64 rng_;
   long left_;
   std::set<int16_t> loaded_;
   long delivered_ = 0;
