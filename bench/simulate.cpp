@@ -5,6 +5,8 @@
 // the deck (all its vectors to a binary raw file, as the library hands them over), start
 // included. Then `traxelon simulate` of an example as a process, and the growth of the
 // resident memory over many operating points in one process.
+#include "simulation/simulate.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "simulation/simulate.h"
 #include "timing.h"
 
 extern char** environ;

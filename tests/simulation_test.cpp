@@ -212,7 +212,7 @@ TEST(SimulationDeck, AnalysisCommandsAreNumbersOnly) {
   EXPECT_EQ(simulation::analysis_command({AnalysisKind::kTransient, 0, 1.0 / 3, 0.1 + 0.2, 0}),
             "tran 0.30000000000000004 0.3333333333333333 0 0.30000000000000004");
   EXPECT_EQ(simulation::analysis_command({AnalysisKind::kAc, 0.1, 1.5e6, 0, 7}),
-            "ac dec 7 0.1 1.5e+06");
+            "ac dec 7 0.1 1500000");
 }
 
 TEST(SimulationNumbers, EngineeringNotation) {
