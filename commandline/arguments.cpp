@@ -2,8 +2,12 @@
 
 #include <getopt.h>
 
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <utility>
+
+#include "simulation/numbers.h"
 
 namespace traxelon {
 
@@ -78,6 +82,15 @@ const OptionSet kNetlistOptions{
     ":ho:", {{"help", no_argument, nullptr, 'h'}, {"output", required_argument, nullptr, 'o'}}};
 const OptionSet kCheckOptions{
     ":h", {{"help", no_argument, nullptr, 'h'}, {"werror", no_argument, nullptr, 'w'}}};
+const OptionSet kSimulateOptions{":ho:",
+                                 {{"help", no_argument, nullptr, 'h'},
+                                  {"ac", required_argument, nullptr, 'A'},
+                                  {"tran", required_argument, nullptr, 'T'},
+                                  {"probe", required_argument, nullptr, 'p'},
+                                  {"output", required_argument, nullptr, 'o'},
+                                  {"plot", required_argument, nullptr, 'P'},
+                                  {"digits", required_argument, nullptr, 'd'},
+                                  {"time-limit", required_argument, nullptr, 'L'}}};
 const OptionSet kImportOptions{
     ":hd:", {{"help", no_argument, nullptr, 'h'}, {"output-dir", required_argument, nullptr, 'd'}}};
 
@@ -178,6 +191,132 @@ Invocation parse_check(const std::vector<std::string>& args) {
   return inv;
 }
 
+// The parts of `text` between the separators.
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+template <typename Number>
+bool read_number(std::string_view text, Number& n) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool read_quantity(std::string_view text, std::string_view unit, double& value) {
+  const std::optional<double> q = simulation::parse_quantity(text, unit);
+  if (q) value = *q;
+  return q.has_value();
+}
+
+constexpr double kMostSteps = 1e6;  // of a transient analysis
+
+// --ac=START:STOP[:POINTS], a decade sweep; 20 points a decade unless told.
+bool take_ac(Invocation& inv, std::string_view value) {
+  const auto parts = split(value, ':');
+  double start = 0, stop = 0;
+  int points = 20;
+  if (parts.size() < 2 || parts.size() > 3 || !read_quantity(parts[0], "Hz", start) ||
+      !read_quantity(parts[1], "Hz", stop) ||
+      (parts.size() == 3 && !read_number(parts[2], points)) || !(start > 0 && stop > start) ||
+      points < 1 || points > 1000) {
+    inv.complaint =
+        "option '--ac' needs START:STOP[:POINTS], frequencies with 0 < START < STOP and 1 to "
+        "1000 points a decade (--ac=1:100k:20)";
+    return false;
+  }
+  inv.analysis = {simulation::AnalysisKind::kAc, start, stop, 0, points};
+  return true;
+}
+
+// --tran=STEP:STOP, from 0 to STOP with a point at least every STEP.
+bool take_tran(Invocation& inv, std::string_view value) {
+  const auto parts = split(value, ':');
+  double step = 0, stop = 0;
+  if (parts.size() != 2 || !read_quantity(parts[0], "s", step) ||
+      !read_quantity(parts[1], "s", stop) || !(step > 0 && stop > step) ||
+      stop / step > kMostSteps) {
+    inv.complaint =
+        "option '--tran' needs STEP:STOP, times with 0 < STEP < STOP and at most 1000000 steps "
+        "(--tran=10u:10m)";
+    return false;
+  }
+  inv.analysis = {simulation::AnalysisKind::kTransient, 0, stop, step, 0};
+  return true;
+}
+
+Invocation parse_simulate(const std::vector<std::string>& args) {
+  Invocation inv;
+  inv.action = Action::kSimulate;
+  std::vector<std::string> operands;
+  bool ac = false, tran = false;
+  auto take = [&](int c, const char* value) {
+    switch (c) {
+      case 'h':
+        inv.action = Action::kHelp;
+        return true;
+      case 'A':
+        ac = true;
+        return take_ac(inv, value);
+      case 'T':
+        tran = true;
+        return take_tran(inv, value);
+      case 'p':
+        for (std::string_view net : split(value, ',')) {
+          if (net.empty()) {
+            inv.complaint = "option '--probe' needs the names of nets, apart by commas";
+            return false;
+          }
+          inv.probes.emplace_back(net);
+        }
+        return true;
+      case 'o':
+        return take_output(inv, value);
+      case 'P':
+        inv.plot = value;
+        if (inv.plot.empty() || inv.plot == "-") {
+          inv.complaint = "option '--plot' needs a file name";
+          return false;
+        }
+        return true;
+      case 'd':
+        if (int digits = 0;
+            read_number(std::string_view(value), digits) && digits >= 1 && digits <= 17) {
+          inv.digits = digits;
+          return true;
+        }
+        inv.complaint = "option '--digits' needs a number from 1 to 17";
+        return false;
+      case 'L':
+        if (double s = 0; read_number(std::string_view(value), s) && s > 0 && s <= 86400) {
+          inv.time_limit =
+              std::chrono::milliseconds(std::max<long long>(1, std::llround(s * 1000)));
+          return true;
+        }
+        inv.complaint = "option '--time-limit' needs a number of seconds, above 0";
+        return false;
+    }
+    return false;
+  };
+  if (!scan(args, kSimulateOptions, inv, take, operands)) return usage_error(inv);
+  if (inv.action == Action::kHelp) return inv;
+  if (!take_directory(inv, operands)) return usage_error(inv);
+  if (ac && tran) {
+    inv.complaint = "options '--ac' and '--tran' go one at a time";
+    return usage_error(inv);
+  }
+  if (!inv.plot.empty() && !ac && !tran) {
+    inv.complaint = "option '--plot' needs --ac or --tran";
+    return usage_error(inv);
+  }
+  return inv;
+}
+
 Invocation parse_import(const std::vector<std::string>& args) {
   Invocation inv;
   inv.action = Action::kImport;
@@ -219,7 +358,8 @@ Invocation parse_arguments(const std::vector<std::string>& args) {
       {{"export", parse_export},
        {"import", parse_import},
        {"netlist", parse_netlist},
-       {"check", parse_check}};
+       {"check", parse_check},
+       {"simulate", parse_simulate}};
   for (const auto& [word, parse] : kCommands) {
     if (operands.empty() || operands[0] != word) continue;
     // Everything from the command word on, the word in the place of the program's name.

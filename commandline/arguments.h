@@ -5,31 +5,53 @@
 //   traxelon import [--output-dir=DIRECTORY] FILE
 //   traxelon netlist [--output=FILE] [DIRECTORY]
 //   traxelon check [--werror] [DIRECTORY]
+//   traxelon simulate [--ac=START:STOP[:POINTS]] [--tran=STEP:STOP] [--probe=NET[,NET...]]
+//                     [--output=FILE] [--plot=FILE.svg] [--digits=N] [--time-limit=SECONDS]
+//                     [DIRECTORY]
 //   traxelon --help | --version
 //
 // A command word comes first; a directory of that name is given as ./export.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "export/formats.h"
+#include "simulation/deck.h"
 
 namespace traxelon {
 
-enum class Action { kEdit, kHelp, kVersion, kExport, kImport, kNetlist, kCheck, kUsageError };
+enum class Action {
+  kEdit,
+  kHelp,
+  kVersion,
+  kExport,
+  kImport,
+  kNetlist,
+  kCheck,
+  kSimulate,
+  kUsageError
+};
 
 struct Invocation {
   Action action = Action::kEdit;
-  // kEdit, kExport, kNetlist, kCheck: where the pair is; kImport: where it goes.
+  // kEdit, kExport, kNetlist, kCheck, kSimulate: where the pair is; kImport: where it goes.
   std::string directory = ".";
   // kExport.
   ExportFormat format = ExportFormat::kText;
   SvgTheme theme = SvgTheme::kPaper;
-  // kExport, kNetlist: the file to write; empty for standard output.
+  // kExport, kNetlist, kSimulate: the file to write; empty for standard output.
   std::string output;
   // kCheck: warnings count as errors.
   bool werror = false;
+  // kSimulate: the analysis, the nets to report (all when none is named), the plot to draw
+  // (none when empty), the significant digits of the values, how long the analysis may take.
+  simulation::Analysis analysis;
+  std::vector<std::string> probes;
+  std::string plot;
+  int digits = 4;
+  std::chrono::milliseconds time_limit = simulation::kDefaultTimeLimit;
   // kImport: the drawing to read.
   std::string file;
   // kUsageError: what is wrong, one line without the program's name.

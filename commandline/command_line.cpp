@@ -42,6 +42,8 @@ int run_command_line(int argc, char** argv, int (*edit)()) {
       return run_netlist(inv);
     case Action::kCheck:
       return run_check(inv);
+    case Action::kSimulate:
+      return run_simulate(inv);
     case Action::kEdit:
       break;
   }

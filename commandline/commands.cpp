@@ -10,6 +10,7 @@
 #include "circuit/check.h"
 #include "circuit/circuit.h"
 #include "circuit/netlist.h"
+#include "commandline/command_io.h"
 #include "commandline/messages.h"
 #include "files/disk.h"
 #include "files/output.h"
@@ -20,10 +21,6 @@
 namespace traxelon {
 
 namespace {
-
-std::string reason(int error) {
-  return error != 0 ? std::strerror(error) : "unknown error";
-}
 
 // 0 when `dir` is a directory, the errno otherwise.
 int directory_problem(const std::string& dir) {
@@ -42,9 +39,12 @@ bool is_pair_file(const std::string& output, const std::string& dir) {
   return false;
 }
 
-// The pair in `dir`, read as Load reads it; null, after saying why, when the picture cannot be
-// read. Without the data file no symbol is registered, which the commands about the circuit
-// say.
+}  // namespace
+
+std::string reason(int error) {
+  return error != 0 ? std::strerror(error) : "unknown error";
+}
+
 std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   auto page = std::make_unique<Page>();
   init_page(*page);
@@ -59,33 +59,31 @@ std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   return page;
 }
 
-// Writes what a command made of the pair to standard output or inv.output, never over the pair
-// (`doing` tells what the command does with it).
-int write_result(const Invocation& inv, const std::string& bytes, const char* doing) {
-  if (inv.output.empty()) return print(bytes);
-  if (is_pair_file(inv.output, inv.directory)) {
-    complain("cannot write " + quoted(inv.output) + ": it is a file of the pair being " + doing);
+int write_result(const std::string& path, const std::string& dir, std::string_view bytes,
+                 const char* doing) {
+  if (path.empty()) return print(bytes);
+  if (is_pair_file(path, dir)) {
+    complain("cannot write " + quoted(path) + ": it is a file of the pair being " + doing);
     return 1;
   }
-  if (const int error = write_output_file(inv.output, bytes); error != 0) {
-    complain("cannot write " + quoted(inv.output) + ": " + reason(error));
+  if (const int error = write_output_file(path, bytes); error != 0) {
+    complain("cannot write " + quoted(path) + ": " + reason(error));
     return 1;
   }
   return 0;
 }
 
-}  // namespace
-
 int run_export(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, false);
   if (!page) return 1;
-  return write_result(inv, export_drawing(*page, inv.format, inv.theme), "exported");
+  return write_result(inv.output, inv.directory, export_drawing(*page, inv.format, inv.theme),
+                      "exported");
 }
 
 int run_netlist(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
-  return write_result(inv, circuit::netlist(circuit::Circuit(*page)), "read");
+  return write_result(inv.output, inv.directory, circuit::netlist(circuit::Circuit(*page)), "read");
 }
 
 int run_check(const Invocation& inv) {

@@ -20,4 +20,9 @@ int run_netlist(const Invocation& inv);
 // 1 when one of them is an error (any, with inv.werror).
 int run_check(const Invocation& inv);
 
+// simulate: the circuit of the pair in inv.directory, checked (the findings on standard error,
+// and 1 on an error), then simulated by ngspice: the operating point as a table, or the probed
+// nets of an AC or transient analysis as CSV, to standard output or inv.output, and a plot.
+int run_simulate(const Invocation& inv);
+
 }  // namespace traxelon

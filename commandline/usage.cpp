@@ -12,6 +12,9 @@ std::string_view help_text() {
   or:  traxelon import [-d DIRECTORY] FILE
   or:  traxelon netlist [-o FILE] [DIRECTORY]
   or:  traxelon check [--werror] [DIRECTORY]
+  or:  traxelon simulate [--ac=START:STOP[:POINTS]] [--tran=STEP:STOP]
+         [--probe=NET[,NET...]] [-o FILE] [--plot=FILE.svg] [--digits=N]
+         [--time-limit=SECONDS] [DIRECTORY]
   or:  traxelon --help | --version
 
 Draw electronic circuit schematics out of text characters, with the mouse and
@@ -42,6 +45,20 @@ Commands (a directory named like one is given as ./export, ./check and so on):
           was meant, a line a finding: traxelon.txt:ROW:COLUMN: error: ... or
           traxelon.txt:ROW:COLUMN: warning: ...
     --werror             count the warnings as errors
+  simulate  check the circuit of the pair in DIRECTORY as check does (its
+            findings on standard error; none simulated after an error), then
+            simulate it with ngspice's library (libngspice0); with no
+            analysis, the DC operating point: a line a net and a source
+    --ac=START:STOP[:POINTS]  an AC sweep from START to STOP hertz (1, 10k,
+                         1MHz), POINTS a decade (20): CSV of each net's gain
+                         in dB and phase in degrees
+    --tran=STEP:STOP     a transient analysis from 0 to STOP seconds, a point
+                         at least every STEP (10u, 1ms): CSV of the voltages
+    --probe=NET[,NET...] report these nets only (the default: every one)
+    -o, --output=FILE    write FILE (replaced safely) instead of standard output
+    --plot=FILE.svg      with --ac or --tran, also an SVG plot of those nets
+    --digits=N           significant digits of the values (4)
+    --time-limit=SECONDS stop an analysis that runs longer (10)
 
 Options:
   -h, --help     show this help and exit

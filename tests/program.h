@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -31,9 +32,10 @@ struct ProgramRun {
 };
 
 struct ProgramOptions {
-  std::string cwd;                       // empty: the current directory
+  std::string cwd{};                     // empty: the current directory
   std::string stdin_path = "/dev/null";  // where standard input comes from
   std::chrono::milliseconds limit{20000};
+  std::vector<std::string> env{};  // NAME=VALUE, in the program's environment beside this one's
 };
 
 inline ProgramRun run_program(const std::vector<std::string>& args,
@@ -55,8 +57,18 @@ inline ProgramRun run_program(const std::vector<std::string>& args,
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& setting : options.env) envp.push_back(const_cast<char*>(setting.c_str()));
+  for (char** e = environ; *e; ++e) {
+    const std::string_view name(*e, std::string_view(*e).find('='));
+    bool replaced = false;
+    for (const std::string& setting : options.env)
+      replaced |= setting.compare(0, setting.find('='), name) == 0;
+    if (!replaced) envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
   pid_t child = -1;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
