@@ -84,7 +84,8 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   {
     // The first rename puts the new picture in place; strace stops the editor with SIGSTOP as
     // that rename returns, so it stays between the two renames until the SIGKILL ends it.
-    auto t = start({"-e", "trace=rename", "-e", "inject=rename:signal=SIGSTOP:when=1"});
+    auto t = start({"-e", "trace=rename,renameat,renameat2", "-e",
+                    "inject=rename,renameat,renameat2:signal=SIGSTOP:when=1"});
     rows = draw(*t);
     const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);

@@ -44,19 +44,18 @@ class CutDisk : public MemoryDisk {
   return MemoryDisk::call(__VA_ARGS__)
 
   // clang-format off
-  int open(const char* p, int f, mode_t m = 0) override { TRAXELON_CUT(open, p, f, m); }
+  int openat(int d, const char* p, int f, mode_t m = 0) override { TRAXELON_CUT(openat, d, p, f, m); }
   ssize_t read(int fd, void* b, size_t n) override { TRAXELON_CUT(read, fd, b, n); }
   ssize_t write(int fd, const void* b, size_t n) override { TRAXELON_CUT(write, fd, b, n); }
   int fsync(int fd) override { TRAXELON_CUT(fsync, fd); }
   int close(int fd) override { TRAXELON_CUT(close, fd); }
   int fstat(int fd, struct stat* st) override { TRAXELON_CUT(fstat, fd, st); }
-  int lstat(const char* p, struct stat* st) override { TRAXELON_CUT(lstat, p, st); }
+  int fstatat(int d, const char* p, struct stat* st, int f) override { TRAXELON_CUT(fstatat, d, p, st, f); }
   int fchmod(int fd, mode_t m) override { TRAXELON_CUT(fchmod, fd, m); }
-  int rename(const char* a, const char* b) override { TRAXELON_CUT(rename, a, b); }
-  int link(const char* a, const char* b) override { TRAXELON_CUT(link, a, b); }
-  int unlink(const char* p) override { TRAXELON_CUT(unlink, p); }
-  int mkdir(const char* p, mode_t m) override { TRAXELON_CUT(mkdir, p, m); }
-  int rmdir(const char* p) override { TRAXELON_CUT(rmdir, p); }
+  int renameat(int d, const char* a, int e, const char* b) override { TRAXELON_CUT(renameat, d, a, e, b); }
+  int linkat(int d, const char* a, int e, const char* b) override { TRAXELON_CUT(linkat, d, a, e, b); }
+  int unlinkat(int d, const char* p, int f) override { TRAXELON_CUT(unlinkat, d, p, f); }
+  int mkdirat(int d, const char* p, mode_t m) override { TRAXELON_CUT(mkdirat, d, p, m); }
   int ftruncate(int fd, off_t n) override { TRAXELON_CUT(ftruncate, fd, n); }
   int flock(int fd, int op) override { TRAXELON_CUT(flock, fd, op); }
   // clang-format on
@@ -68,9 +67,13 @@ class CutDisk : public MemoryDisk {
     }
     return MemoryDisk::fchown(fd, u, g);
   }
-  std::string readlink(const char* p) override {
+  std::string readlinkat(int d, const char* p) override {
     if (dead()) return fail(), std::string();
-    return MemoryDisk::readlink(p);
+    return MemoryDisk::readlinkat(d, p);
+  }
+  std::vector<std::string> list(int d) override {
+    if (dead()) return fail(), std::vector<std::string>();
+    return MemoryDisk::list(d);
   }
   std::string resolve(const char* p) override {
     if (dead()) return fail(), std::string();
