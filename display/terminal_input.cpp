@@ -2,12 +2,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "display/terminal_signals.h"
+
 namespace traxelon {
+
+namespace {
+
+constexpr size_t kHeld = 64;  // the longest sequence the decoder holds between reads
+
+}  // namespace
 
 TerminalInput::TerminalInput(int fd, bool utf8, std::vector<KeyString> keys)
     : fd_(fd), decoder_(utf8, std::move(keys)) {
@@ -29,10 +39,9 @@ bool TerminalInput::take_wake() {
 }
 
 // Reads no more than the sink has room for (each byte makes at most two events, and a sequence
-// held from the last read at most 64 more); the rest waits in the terminal's buffer. Whether
+// held from the last read at most kHeld more); the rest waits in the terminal's buffer. Whether
 // the terminal is still there.
 bool TerminalInput::read_input(InputSink& sink) {
-  constexpr size_t kHeld = 64;
   size_t room = sink.room();
   if (room < 2 * kHeld + 2) return true;
   char buffer[4096];
@@ -48,16 +57,38 @@ bool TerminalInput::read_input(InputSink& sink) {
 
 TerminalInput::Woken TerminalInput::wait(InputSink& sink,
                                          std::optional<Clock::time_point> deadline) {
+  // A stop takes the input that has arrived, to keep it for after: it may come only while the
+  // wait waits, never between seeing input and reading it (the read would wait for more, and
+  // what came after the stop would be read before what came before it).
+  sigset_t stops, previous;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stops, &previous);
+  struct Unblock {
+    const sigset_t& mask;
+    ~Unblock() { sigprocmask(SIG_SETMASK, &mask, nullptr); }
+  } unblock{previous};
+  // What had arrived before a stop comes first, before anything read since.
+  if (const size_t room = sink.room(); room >= 2 * kHeld + 2) {
+    char kept[4096];
+    const size_t n = signals_take_kept(kept, std::min(sizeof kept, (room - 2 * kHeld) / 2));
+    if (n > 0) {
+      decoder_.feed(std::string_view(kept, n), sink);
+      if (decoder_.pending()) expire_at_ = Clock::now() + InputDecoder::kEscDelay;
+      return Woken::kInput;
+    }
+  }
   std::optional<Clock::time_point> until = deadline;
   bool expiring = decoder_.pending();
   if (expiring && (!until || expire_at_ < *until)) until = expire_at_;
-  int timeout = -1;
+  timespec timeout{};
   if (until) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
-    timeout = static_cast<int>(std::clamp<long>(left.count(), 0, 1L << 30));
+    const auto left = std::max(*until - Clock::now(), Clock::duration::zero());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    timeout = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
   }
   pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-  int ready = poll(fds, wake_[0] >= 0 ? 2 : 1, timeout);
+  int ready = ppoll(fds, wake_[0] >= 0 ? 2 : 1, until ? &timeout : nullptr, &previous);
   signalled_ = (ready < 0 && errno == EINTR) || (ready > 0 && (fds[1].revents & POLLIN));
   if (ready < 0) return errno == EINTR ? Woken::kSignal : Woken::kHangUp;
   if (ready > 0 && (fds[0].revents & POLLIN))
