@@ -88,7 +88,7 @@ Story tell_story(std::string_view text) {
 }
 
 bool journal_name(std::string_view name) {
-  constexpr std::string_view kPrefix = ".traxelon.journal";
+  constexpr std::string_view kPrefix = kJournalName;
   return name.substr(0, kPrefix.size()) == kPrefix &&
          (name.size() == kPrefix.size() || name[kPrefix.size()] == '.');
 }

@@ -350,6 +350,23 @@ TEST(InterruptedSave, WhereItCannotBeFinishedItsNewPairIsRead) {
   EXPECT_EQ(journals(*h.disk), 0);
 }
 
+// Written since by another program (or by another user, who could not finish this user's
+// Save): the interrupted Save is older than the pair, and nothing of it is put in place.
+TEST(InterruptedSave, APairWrittenSinceIsNotOverwrittenByIt) {
+  HalfSaved h = cut_between_the_renames();
+  const std::string since(4000, '\x01');
+  ASSERT_TRUE(h.disk->put("/work/traxelon.dat", since));
+  UseDisk use(*h.disk);
+  Session s;
+  s.click(kLoadZone, 0).click(testing::kQuitZone, 0).run();
+  EXPECT_EQ(*h.disk->get("/work/traxelon.dat"), since);
+  EXPECT_EQ(anchor_bytes(s.page()), since);
+  EXPECT_EQ(journals(*h.disk), 0);
+  for (const std::string& name : h.disk->names("/work"))
+    EXPECT_EQ(name.rfind(".traxelon.", 0), std::string::npos) << name;
+  EXPECT_NE(s.err().find("the pair has been written since"), std::string::npos) << s.err();
+}
+
 TEST(InterruptedSave, AJournalCanTouchNoOtherFileThanASaveWould) {
   MemoryDisk disk;
   disk.make_dir("/work");

@@ -53,6 +53,7 @@ class MemoryDisk : public Disk {
     auto& node = entries_[where];
     if (!node) node = make(S_IFREG, mode & ~umask_);
     node->bytes.assign(bytes);
+    node->mtime = ++clock_;
     return true;
   }
   bool make_dir(std::string_view path, mode_t mode = 0777) {
