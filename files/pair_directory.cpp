@@ -42,6 +42,9 @@ bool PairDirectory::open(const std::string& dir) {
   Disk& d = disk();
   given_ = dir.empty() ? "." : dir;
   fd_ = d.open(given_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A directory that may be searched but not read: its names are still found, though it can be
+  // neither locked nor listed.
+  if (fd_ < 0 && errno == EACCES) fd_ = d.open(given_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return false;
   if (d.fstat(fd_, &st_) == 0) return true;
   const int error = errno;

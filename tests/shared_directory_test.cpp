@@ -239,6 +239,16 @@ TEST_F(TwoUsers, ABackupNameAnotherUserHoldsLeavesNoBackupAndSaysSo) {
   }
 }
 
+// A directory its user may search and write but not read (a drop box) still holds a pair: its
+// names are found without listing it.
+TEST_F(TwoUsers, ADirectoryThatCannotBeReadStillTakesAndGivesThePair) {
+  ASSERT_EQ(chown(shared_.c_str(), kVictim, kVictim), 0);
+  fs::permissions(shared_, fs::perms(0300));
+  EXPECT_EQ(save("first").status, 0);
+  fs::permissions(shared_, fs::perms(0100));
+  EXPECT_EQ(load().out, "first\n");
+}
+
 // Names of the journal planted by another user block nothing, turn off neither the journal nor
 // the backup, and change nothing of what is loaded.
 TEST_F(TwoUsers, APlantedJournalBlocksNothingAndChangesNothingLoaded) {
