@@ -16,6 +16,7 @@
 
 #include "files_util.h"
 #include "menu_bar.h"
+#include "other_user.h"
 #include "tmux.h"
 
 namespace traxelon {
@@ -198,7 +199,7 @@ TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
 // Runs the editor as another user where this process is root, so that permission bits bind.
 std::vector<std::string> without_root() {
   if (geteuid() != 0) return {TRAXELON_BINARY};
-  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", TRAXELON_BINARY};
+  return testing::other_user_command({TRAXELON_BINARY});
 }
 
 // The directory under `tmp` that the line on the terminal names as the copy's: in the shared
@@ -275,7 +276,7 @@ TEST_F(RecoveryE2e, NamesTakenUnderTmpdirNeverStopTheCopy) {
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0700));
   struct stat st {};
   ASSERT_EQ(stat(kept.c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_uid, testing::kOtherUid);
   expect_loads_to(kept, rows);
 }
 
