@@ -372,6 +372,9 @@ void give_back(bool for_a_stop) {
 }
 
 size_t signals_take_kept(char* out, size_t room) {
+  // Mostly there is none. A stop that keeps some after this look wakes the wait when it takes
+  // the terminal again, and the next look finds it.
+  if (g.kept_len == 0) return 0;
   sigset_t all, previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
