@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "circuit/check.h"
 #include "circuit/circuit.h"
@@ -39,6 +40,11 @@ bool is_pair_file(const std::string& output, const std::string& dir) {
   return false;
 }
 
+// What reading or writing the pair left to be said, one warning a line.
+void tell(const std::vector<PairProblem>& warnings) {
+  for (const PairProblem& w : warnings) warn(quoted(w.path) + ": " + reason_of(w));
+}
+
 }  // namespace
 
 std::string reason(int error) {
@@ -49,13 +55,17 @@ std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   auto page = std::make_unique<Page>();
   init_page(*page);
   const PairRead read = read_pair(*page, dir);
+  tell(read.warnings);
   if (!read.text) {
     complain("cannot read " + quoted(in_directory(dir, kTextName)) + ": " +
-             reason(read.text_error));
+             (read.text_reason.empty() ? reason(read.text_error) : read.text_reason));
     return nullptr;
   }
-  if (about_circuit && !read.data)
-    warn("no " + quoted(in_directory(dir, kDataName)) + ": no symbol is registered");
+  const std::string data = in_directory(dir, kDataName);
+  bool told = false;  // a data file passed over has been told of already
+  for (const PairProblem& w : read.warnings) told = told || w.path == data;
+  if (about_circuit && !read.data && !told)
+    warn("no " + quoted(data) + ": no symbol is registered");
   return page;
 }
 
@@ -113,9 +123,14 @@ int run_import(const Invocation& inv) {
   for (const std::string& warning : result.warnings) warn(quoted(inv.file) + ": " + warning);
 
   PairProblem problem;
-  if (save_pair(*page, inv.directory, problem) == PairWrite::kDone) return 0;
-  const std::string why = problem.error != 0 ? reason(problem.error) : problem.reason;
-  complain("cannot write " + quoted(problem.path) + ": " + why + "; the old pair is as it was");
+  std::vector<PairProblem> warnings;
+  const PairWrite saved = save_pair(*page, inv.directory, problem, warnings);
+  tell(warnings);
+  if (saved == PairWrite::kDone) return 0;
+  const std::string what =
+      saved == PairWrite::kLocked ? in_directory(inv.directory, kTextName) : problem.path;
+  complain("cannot write " + quoted(what) + ": " + reason_of(problem) +
+           "; the old pair is as it was");
   return 1;
 }
 

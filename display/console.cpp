@@ -104,6 +104,15 @@ void Console::wait_for_input() {
   }
 }
 
+void Console::pause_until(Backend::Clock::time_point until) {
+  for (;;) {
+    for (const Event& ev : stream_)
+      if (ev.kind == Event::Kind::kBreak) interrupt();
+    if (backend_.now() >= until) return;
+    backend_.collect_until(*this, display_, until);
+  }
+}
+
 void Console::wake_at(Backend::Clock::time_point when, std::function<void()> then) {
   wake_ = Wake{when, std::move(then)};
 }

@@ -155,6 +155,10 @@ class Console final : private InputSink {
   void wake_at(Backend::Clock::time_point when, std::function<void()> then);
   // The time by the backend's clock, for wake_at.
   Backend::Clock::time_point now() const { return backend_.now(); }
+  // Shows the display and lets time pass until `until` (by the backend's clock), taking in the
+  // input that arrives meanwhile for later, for a wait that is not the editor's own (another
+  // process's lock). The break key, here or already waiting, ends the process at once.
+  void pause_until(Backend::Clock::time_point until);
 
   // Ends the process with `status` (throws ProcessEnd). `deliberate`: the user chose this ending
   // and nothing of the drawing needs keeping.

@@ -158,8 +158,12 @@ constexpr std::array<uint8_t, 128> kAltScan = make_alt();
 
 // Longest control sequence taken; a longer one is dropped, as it arrives if need be.
 constexpr size_t kMaxHeld = 64;
-// Longest terminal string dropped as one; what follows a longer one is input again.
-constexpr size_t kMaxString = 4096;
+// The C1 controls that introduce something, in their eight-bit form (ESC and the byte 0x40
+// lower is the seven-bit form of each), and the one that ends a terminal string.
+constexpr unsigned char kCsi = 0x9B, kSs3 = 0x8F, kSt = 0x9C;
+constexpr bool starts_string(unsigned char c1) {
+  return c1 == 0x9D || c1 == 0x90 || c1 == 0x9F || c1 == 0x9E || c1 == 0x98;  // OSC DCS APC PM SOS
+}
 // The code a typed character gets when code page 437 has no glyph for it.
 constexpr uint8_t kNoGlyph = 0xFE;
 
@@ -215,30 +219,32 @@ void InputDecoder::expire(InputSink& sink) {
   skipping_ = Skip::kNone;
 }
 
-// Inside a terminal string (OSC, DCS, APC, PM, SOS): everything up to BEL or ST (ESC \) is
-// dropped. An ESC that does not start ST ends the string and counts again, so a lost terminator
-// costs no more than the string; so does a string longer than kMaxString, whose rest is input.
+// Inside a terminal string (OSC, DCS, APC, PM, SOS): everything up to BEL or ST (ESC \, or the
+// eight-bit ST) is dropped, however long, as it arrives. An ESC that does not start ST ends the
+// string and counts again, so a lost terminator costs no more than the string.
 // Returns false when the input ran out inside the string.
 bool InputDecoder::skip_string(std::string_view in, size_t& i, bool at_end) {
   while (i < in.size()) {
     unsigned char ch = static_cast<unsigned char>(in[i]);
-    if (ch == 0x07) {
+    if (ch == 0x07 || (!utf8_ && ch == kSt)) {
       ++i;
       skipping_ = Skip::kNone;
       return true;
     }
-    if (ch == 0x1B) {
-      if (i + 1 >= in.size() && !at_end) return false;  // ST or something new: not known yet
-      if (i + 1 < in.size() && in[i + 1] == '\\') i += 2;
-      skipping_ = Skip::kNone;
-      return true;
-    }
-    if (string_length_ == kMaxString) {
+    if (ch == 0x1B || (utf8_ && ch == 0xC2)) {
+      // ST, or (after ESC) something new; U+009C is ST too, any other character is the string's.
+      if (i + 1 >= in.size() && !at_end) return false;
+      const unsigned char next = i + 1 < in.size() ? static_cast<unsigned char>(in[i + 1]) : 0;
+      if (ch == 0xC2) {
+        i += next == kSt ? 2 : 1;
+        if (next != kSt) continue;
+      } else if (next == '\\') {
+        i += 2;
+      }
       skipping_ = Skip::kNone;
       return true;
     }
     ++i;
-    ++string_length_;
   }
   if (at_end) skipping_ = Skip::kNone;  // the Esc delay passed: no terminal sends it so slowly
   return false;
@@ -277,7 +283,11 @@ void InputDecoder::decode(InputSink& sink, bool at_end) {
   if (held_.size() > kMaxHeld) {
     // Only a control sequence grows this long (anything else is complete within a few bytes),
     // and one this long is dropped whole wherever the reads split it.
-    skipping_ = held_[1] == 'O' ? Skip::kSs3 : Skip::kCsi;
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(held_[k]); };
+    const auto kind = static_cast<unsigned char>(at(0) == 0x1B   ? at(1) + 0x40
+                                                 : at(0) == 0xC2 ? at(1)
+                                                                 : at(0));
+    skipping_ = kind == kSs3 ? Skip::kSs3 : Skip::kCsi;
     held_.clear();
   }
 }
@@ -297,9 +307,22 @@ InputDecoder::Step InputDecoder::one(std::string_view in, size_t& i, bool at_end
   } else if (utf8_) {
     --i;
     return utf8(in, i, at_end, sink);
+  } else if (ch < 0xA0) {
+    --i;
+    return c1(in, i, 1, ch, at_end, sink);
   } else {
     sink.key_arrived(cp437_from_unicode(ch).value_or(kNoGlyph));
   }
+  return Step::kDone;
+}
+
+// A C1 control `code`, `length` bytes at `i` (its byte, or its UTF-8 form): an introducer starts
+// what its ESC form starts; any other is dropped. None is ever typed.
+InputDecoder::Step InputDecoder::c1(std::string_view in, size_t& i, size_t length,
+                                    unsigned char code, bool at_end, InputSink& sink) {
+  if (code == kCsi || code == kSs3) return control_sequence(in, i, length, at_end, sink);
+  i += length;
+  if (starts_string(code)) skipping_ = Skip::kString;
   return Step::kDone;
 }
 
@@ -312,15 +335,14 @@ InputDecoder::Step InputDecoder::escape(std::string_view in, size_t& i, bool at_
     return Step::kDone;
   }
   unsigned char next = static_cast<unsigned char>(in[i + 1]);
-  if (next == '[' || next == 'O') return control_sequence(in, i, at_end, sink);
-  if (next == ']' || next == 'P' || next == '_' || next == '^' || next == 'X') {
+  if (next == '[' || next == 'O') return control_sequence(in, i, 2, at_end, sink);
+  if (starts_string(static_cast<unsigned char>(next + 0x40))) {
     // OSC, DCS, APC, PM, SOS: a string from the terminal (a report, a reply), dropped whole.
     // Only when nothing follows in time is it Alt with that key.
     if (i + 2 >= in.size() && !at_end) return Step::kNeedMore;
     if (i + 2 < in.size()) {
       i += 2;
       skipping_ = Skip::kString;
-      string_length_ = 0;
       return Step::kDone;
     }
   }
@@ -342,11 +364,14 @@ InputDecoder::Step InputDecoder::escape(std::string_view in, size_t& i, bool at_
   return Step::kDone;
 }
 
-// ESC [ ... and ESC O ...: parameter bytes, intermediate bytes, one final byte.
-InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i, bool at_end,
-                                                  InputSink& sink) {
-  const bool ss3 = in[i + 1] == 'O';
-  const size_t begin = i + 2;
+// ESC [ ... and ESC O ... (or CSI and SS3 in their eight-bit forms, `intro` bytes long):
+// parameter bytes, intermediate bytes, one final byte.
+InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i, size_t intro,
+                                                  bool at_end, InputSink& sink) {
+  const bool esc = in[i] == '\x1b';  // the seven-bit form, which alone can be an Alt key
+  const auto kind = static_cast<unsigned char>(esc ? in[i + 1] + 0x40 : in[i + intro - 1]);
+  const bool ss3 = kind == kSs3;
+  const size_t begin = i + intro;
   size_t j = begin;
   while (j < in.size() && is_param(static_cast<unsigned char>(in[j]))) ++j;
   const size_t params_end = j;
@@ -361,14 +386,14 @@ InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i
   }
   if (j >= in.size()) {
     if (!at_end) return Step::kNeedMore;
-    if (j == begin) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);  // Alt+O, Alt+[
+    if (j == begin && esc) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);  // Alt+O, Alt+[
     i = j;  // a cut-off sequence is dropped
     return Step::kDone;
   }
   const unsigned char final = static_cast<unsigned char>(in[j]);
   if (!is_final(final)) {
     if (j == begin) {
-      extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);
+      if (esc) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);
       i = begin;
     } else {
       i = j;  // broken off: the byte that broke it counts again
@@ -422,7 +447,9 @@ InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i
       mouse(n[0], n[1], n[2], final == 'm', true, sink);
     return Step::kDone;
   }
-  if (int scan = terminal_key(in.substr(begin - 2, j + 1 - (begin - 2))); scan >= 0) {
+  const std::string seven_bit =
+      std::string(ss3 ? "\x1bO" : "\x1b[") + std::string(in.substr(begin, j + 1 - begin));
+  if (int scan = terminal_key(seven_bit); scan >= 0) {
     extended(sink, static_cast<uint8_t>(scan));
     return Step::kDone;
   }
@@ -453,6 +480,7 @@ InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i
 InputDecoder::Step InputDecoder::utf8(std::string_view in, size_t& i, bool at_end,
                                       InputSink& sink) {
   unsigned char lead = static_cast<unsigned char>(in[i]);
+  if (lead >= 0x80 && lead < 0xA0) return c1(in, i, 1, lead, at_end, sink);  // sent as a byte
   if (lead < 0xC2 || lead > 0xF4) {
     ++i;  // a stray continuation byte or no lead byte at all
     return Step::kDone;
@@ -480,6 +508,7 @@ InputDecoder::Step InputDecoder::utf8(std::string_view in, size_t& i, bool at_en
     }
     cp = cp << 6 | (ch & 0x3F);
   }
+  if (cp < 0xA0) return c1(in, i, len, static_cast<unsigned char>(cp), at_end, sink);
   i += len;
   sink.key_arrived(cp437_from_unicode(cp).value_or(kNoGlyph));
   return Step::kDone;

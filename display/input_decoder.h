@@ -11,8 +11,10 @@
 // for the next; when none comes within kEscDelay the caller calls expire(), and a lone Esc is
 // the Esc key. Unknown and malformed control sequences are dropped whole, broken ones up to the
 // byte that breaks them, and terminal strings (OSC, DCS, APC, PM, SOS: reports and replies)
-// up to their BEL or ST, at most 4096 bytes. Ctrl+C comes out as the break key. However the
-// bytes are split into reads, the same events come out in the same order.
+// up to their BEL or ST however long, without keeping them. The eight-bit forms of CSI, SS3 and
+// those introducers (as bytes, or as the characters U+0080..U+009F in UTF-8) start the same;
+// no C1 control is typed. Ctrl+C comes out as the break key. However the bytes are split into
+// reads, the same events come out in the same order.
 #pragma once
 
 #include <chrono>
@@ -59,7 +61,9 @@ class InputDecoder {
   bool skip_sequence(std::string_view in, size_t& i);
   Step one(std::string_view in, size_t& i, bool at_end, InputSink& sink);
   Step escape(std::string_view in, size_t& i, bool at_end, InputSink& sink);
-  Step control_sequence(std::string_view in, size_t& i, bool at_end, InputSink& sink);
+  Step c1(std::string_view in, size_t& i, size_t length, unsigned char code, bool at_end,
+          InputSink& sink);
+  Step control_sequence(std::string_view in, size_t& i, size_t intro, bool at_end, InputSink& sink);
   Step utf8(std::string_view in, size_t& i, bool at_end, InputSink& sink);
   void mouse(int code, int x, int y, bool release, bool sgr, InputSink& sink);
   int terminal_key(std::string_view sequence) const;
@@ -68,8 +72,7 @@ class InputDecoder {
   std::vector<KeyString> keys_;
   std::string held_;  // bytes of a sequence not yet complete
   Skip skipping_ = Skip::kNone;
-  size_t string_length_ = 0;  // bytes of the terminal string dropped so far
-  uint16_t buttons_ = 0;      // the buttons held, as the last reports left them
+  uint16_t buttons_ = 0;  // the buttons held, as the last reports left them
 };
 
 }  // namespace traxelon

@@ -10,4 +10,8 @@ namespace traxelon {
 // `text` with every control character (C0, DEL, C1) and every byte that is not UTF-8 as '?'.
 std::string without_controls(std::string_view text);
 
+// The same as code page 437 codes, for the screen's cells: a character the code page lacks is
+// '?' too.
+std::string screen_text(std::string_view text);
+
 }  // namespace traxelon

@@ -41,7 +41,8 @@ class TerminalInput {
  private:
   bool read_input(InputSink& sink);
 
-  int fd_;
+  int fd_;        // where input is read: a non-blocking descriptor of our own when there is one
+  int own_ = -1;  // that descriptor
   int wake_[2] = {-1, -1};
   InputDecoder decoder_;
   Clock::time_point expire_at_{};

@@ -43,6 +43,10 @@ struct Shared {
   volatile sig_atomic_t mouse_off_len = 0;
   char enter[512] = {};  // bytes that take it again after a stop
   volatile sig_atomic_t enter_len = 0;
+  // Input that had arrived when the terminal was given back for a stop, for the editor to read
+  // after it: the terminal's buffer is emptied at the give-back, and the shell must not see it.
+  char kept[16384] = {};
+  volatile sig_atomic_t kept_len = 0;
   struct sigaction crash_previous[NSIG] = {};
 };
 Shared g;
@@ -73,21 +77,42 @@ void drain_until(long deadline) {
   }
 }
 
+// Reads what the terminal has for us within `ms` milliseconds, once: kept for after a stop when
+// `keep`, else dropped. How many bytes, and in `release` whether the last one ends an SGR
+// release report.
+ssize_t read_waiting(int ms, bool keep, bool& release) {
+  char bytes[256];
+  pollfd p{g.in, POLLIN, 0};
+  if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN)) return 0;
+  const ssize_t n = read(g.in, bytes, sizeof bytes);
+  if (n <= 0) return 0;
+  release = bytes[n - 1] == 'm';
+  if (keep) {
+    const size_t take =
+        std::min(sizeof g.kept - static_cast<size_t>(g.kept_len), static_cast<size_t>(n));
+    std::memcpy(g.kept + g.kept_len, bytes, take);
+    g.kept_len = static_cast<sig_atomic_t>(static_cast<size_t>(g.kept_len) + take);
+  }
+  return n;
+}
+
+// Everything the terminal has sent that the editor has not read yet, kept for after a stop.
+void keep_waiting_input() {
+  bool release = false;
+  while (static_cast<size_t>(g.kept_len) < sizeof g.kept && read_waiting(0, true, release) > 0) {
+  }
+}
+
 // With the mouse modes just switched off, a button that is down may still send its release
-// (it was on its way): waits a little for it, so that it is discarded with the rest of the
-// input instead of reaching the shell as text.
-void await_release() {
+// (it was on its way): waits a little for it, so that it is not left to reach the shell as text:
+// dropped with the rest of the input on a way out, kept for the editor at a stop.
+void await_release(bool keep) {
   long deadline = now_ms() + kReleaseMs;
   for (;;) {
     long left = deadline - now_ms();
     if (left <= 0) return;
-    pollfd p{g.in, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0 || !(p.revents & POLLIN)) return;
-    char bytes[256];
-    ssize_t n = read(g.in, bytes, sizeof bytes);
-    if (n <= 0) return;
-    for (ssize_t k = 0; k < n; ++k)
-      if (bytes[k] == 'm') return;  // the end of an SGR release report
+    bool release = false;
+    if (read_waiting(static_cast<int>(left), keep, release) == 0 || release) return;
   }
 }
 
@@ -110,7 +135,7 @@ void install(int sig, void (*handler)(int));
 
 void stop_now() {
   bool was_taken = g.taken;
-  give_back();
+  give_back(/*for_a_stop=*/true);
   g.resume = was_taken;
   signal(SIGTSTP, SIG_DFL);
   unblock(SIGTSTP);
@@ -316,10 +341,12 @@ bool terminal_hung_up() {
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
-void give_back() {
+void give_back(bool for_a_stop) {
   if (!g.taken) return;
   g.taken = 0;
   if (terminal_hung_up()) return;
+  // At a stop, what the user did before it is the editor's, after it.
+  if (for_a_stop) keep_waiting_input();
   long deadline = now_ms() + kLeaveMs;
   const char* leave = g.leave;
   size_t size = static_cast<size_t>(g.leave_len);
@@ -327,15 +354,36 @@ void give_back() {
     size_t off = static_cast<size_t>(g.mouse_off_len);
     write_within(g.out, leave, off, kLeaveMs);
     drain_until(deadline);
-    await_release();
+    await_release(for_a_stop);
     leave += off;
     size -= off;
   }
   write_within(g.out, leave, size, static_cast<int>(std::max(0L, deadline - now_ms())));
   drain_until(deadline);
   // TCSANOW: the bytes above are on their way already, and a drain could wait for ever.
+  if (for_a_stop) {
+    // The mouse reports are off by now: what the terminal holds is the user's, and is kept.
+    keep_waiting_input();
+    tcsetattr(g.in, TCSANOW, &g.shell);
+    return;
+  }
   tcsetattr(g.in, TCSANOW, &g.shell);
   tcflush(g.in, TCIFLUSH);  // mouse reports not read yet would reach the shell as text
+}
+
+size_t signals_take_kept(char* out, size_t room) {
+  // Mostly there is none. A stop that keeps some after this look wakes the wait when it takes
+  // the terminal again, and the next look finds it.
+  if (g.kept_len == 0) return 0;
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
+  const size_t n = std::min(room, static_cast<size_t>(g.kept_len));
+  std::memcpy(out, g.kept, n);
+  std::memmove(g.kept, g.kept + n, static_cast<size_t>(g.kept_len) - n);
+  g.kept_len = static_cast<sig_atomic_t>(g.kept_len - static_cast<sig_atomic_t>(n));
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return n;
 }
 
 [[noreturn]] void end_by(int sig) {

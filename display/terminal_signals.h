@@ -6,7 +6,8 @@
 // The ways out: the editor ending, the break key, SIGINT, SIGTERM, SIGQUIT, SIGHUP (then, if the
 // terminal is gone, nothing more is written to it), every other signal that ends a program, and
 // a crash. SIGTSTP from outside gives the terminal back for the stop and takes it again on
-// SIGCONT; SIGCONT and SIGWINCH wake the input wait through a pipe. A signal that arrives while
+// SIGCONT (the input that had arrived before the stop kept for the editor); SIGCONT and SIGWINCH
+// wake the input wait through a pipe. A signal that arrives while
 // output is being written waits until it is done (at most about a second), so the give-back
 // never lands inside an escape sequence.
 #pragma once
@@ -44,8 +45,11 @@ void signals_set_button_down(bool down);
 bool terminal_hung_up();
 
 // Gives the terminal back, once: the leave bytes within their time limit, then the shell's
-// modes, and the input not read yet dropped.
-void give_back();
+// modes, and the input not read yet dropped; or, `for_a_stop`, kept for signals_take_kept.
+void give_back(bool for_a_stop = false);
+
+// Takes up to `room` bytes of the input kept at a stop (the oldest first), into `out`; how many.
+size_t signals_take_kept(char* out, size_t room);
 
 // Gives the terminal back, runs the last words and ends the process by `sig`, as if nothing
 // had caught it.

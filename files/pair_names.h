@@ -11,6 +11,7 @@ inline constexpr const char* kTextBackupName = "traxelon.txt~";
 inline constexpr const char* kDataBackupName = "traxelon.dat~";
 
 // Names what an unfinished Save has done so far; the next reader or writer finishes or undoes it.
+// Each Save's journal is this, a dot, the user id, a dot and a random suffix.
 inline constexpr const char* kJournalName = ".traxelon.journal";
 
 }  // namespace traxelon

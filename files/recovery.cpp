@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,7 +23,8 @@ namespace traxelon {
 namespace {
 
 constexpr const char kDirectoryName[] = "traxelon-recovered-";
-constexpr int kMostRecoveries = 9999;
+constexpr unsigned kMostRecoveries = 9999;  // numbered beside the schematic
+constexpr unsigned kRandomAttempts = 100;   // random names under $TMPDIR
 
 // A path or a line built without allocating.
 class Text {
@@ -69,56 +71,74 @@ struct Ready {
   char data[kAnchorBytes];
   Text failure;
   Text kept;  // where the last words put the drawing
-  Text path;  // a file in it
   Text line;
 };
 
 Ready ready;
 
-bool write_file(const Text& dir, const char* name, const char* bytes, size_t size, mode_t mode) {
+// Writes file `name` into the directory open as `dir`.
+bool write_file(int dir, const char* name, const char* bytes, size_t size, mode_t mode) {
   Disk& d = disk();
-  Text& path = ready.path;
-  path.clear();
-  path.add(dir.c_str(), dir.size()).add("/").add(name);
-  const int fd = d.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  const int fd = d.openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return false;
   if (close_written(fd, write_all(fd, {bytes, size}) && d.fsync(fd) == 0)) return true;
   const int error = errno;
-  d.unlink(path.c_str());
+  d.unlinkat(dir, name, 0);
   errno = error;
   return false;
 }
 
+// Writes the pair into the directory just made as ready.kept, through a descriptor of it, so
+// that nothing put in its place meanwhile is written into instead.
+bool fill(mode_t file_mode, size_t text_size) {
+  Disk& d = disk();
+  const int dir = d.open(ready.kept.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return false;
+  struct stat st {};
+  bool ok = d.fstat(dir, &st) == 0 && st.st_uid == geteuid();
+  if (!ok) errno = EEXIST;  // not the directory made here
+  ok = ok && write_file(dir, kTextName, ready.text, text_size, file_mode);
+  if (ok && !write_file(dir, kDataName, ready.data, kAnchorBytes, file_mode)) {
+    const int error = errno;
+    d.unlinkat(dir, kTextName, 0);
+    errno = error;
+    ok = false;
+  }
+  if (ok) d.fsync(dir);
+  const int error = errno;
+  d.close(dir);
+  errno = error;
+  return ok;
+}
+
 // Makes a new recovery directory in `parent` and writes the pair into it; false with errno when
-// `parent` takes none.
+// `parent` takes none. Beside the schematic the first free number names it; in the shared
+// $TMPDIR a random suffix, so that no names another user takes there can stop it.
 bool keep_in(const Text& parent, bool private_place, size_t text_size) {
   Disk& d = disk();
   const mode_t dir_mode = private_place ? 0700 : 0777;
   const mode_t file_mode = private_place ? 0600 : 0666;
-  for (unsigned n = 1; n <= kMostRecoveries; ++n) {
+  const unsigned attempts = private_place ? kRandomAttempts : kMostRecoveries;
+  for (unsigned n = 1; n <= attempts; ++n) {
     Text& dir = ready.kept;
     dir.clear();
     dir.add(parent.c_str(), parent.size());
     if (dir.size() == 0 || dir.c_str()[dir.size() - 1] != '/') dir.add("/");
-    dir.add(kDirectoryName).add(n);
+    dir.add(kDirectoryName);
+    if (private_place) {
+      char suffix[kSuffixLength];
+      random_suffix(suffix);
+      dir.add(suffix, kSuffixLength);
+    } else {
+      dir.add(n);
+    }
     if (d.mkdir(dir.c_str(), dir_mode) != 0) {
-      if (errno == EEXIST) continue;  // an earlier recovery: never overwritten
+      if (errno == EEXIST) continue;  // an earlier recovery, or a name taken: never written into
       dir.clear();
       return false;
     }
-    if (write_file(dir, kTextName, ready.text, text_size, file_mode) &&
-        write_file(dir, kDataName, ready.data, kAnchorBytes, file_mode)) {
-      const int fd = d.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      if (fd >= 0) {
-        d.fsync(fd);
-        d.close(fd);
-      }
-      return true;
-    }
+    if (fill(file_mode, text_size)) return true;
     const int error = errno;
-    ready.path.clear();
-    ready.path.add(dir.c_str(), dir.size()).add("/").add(kTextName);
-    d.unlink(ready.path.c_str());
     d.rmdir(dir.c_str());
     dir.clear();
     errno = error;
@@ -153,6 +173,7 @@ void arm_recovery(const Page& page) {
   ready.elsewhere.add(elsewhere.c_str());
   ready.elsewhere_shown.clear();
   ready.elsewhere_shown.add(without_controls(elsewhere).c_str());
+  random_suffix();  // the generator is ready before a signal handler may need it
   ready.page = &page;
   set_last_words(recovery_last_words);
 }

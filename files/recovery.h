@@ -2,7 +2,8 @@
 // hang-up, a signal, a crash, a failed Save), a drawing that changed since the start, the last
 // Load or the last Save is first written as a loadable pair into a new directory beside the
 // schematic, "traxelon-recovered-N" with the first N not taken, or under $TMPDIR (/tmp) when
-// that cannot be written. One line on standard error says where and how to get it back.
+// that cannot be written, "traxelon-recovered-" and six random letters and digits there. One line
+// on standard error says where and how to get it back.
 #pragma once
 
 #include <string_view>

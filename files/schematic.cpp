@@ -5,12 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "display/printable.h"
 #include "display/screen.h"
 #include "files/held_signals.h"
 #include "files/journal.h"
+#include "files/pair_directory.h"
 #include "files/recovery.h"
 #include "files/store.h"
 #include "interaction/editor.h"
+#include "interaction/menu_message.h"
 
 namespace traxelon {
 
@@ -63,6 +66,48 @@ void put_anchors(Page& page, std::string_view bytes) {
   }
 }
 
+// Why a lock was not had.
+std::string lock_reason() {
+  return "another process holds the lock on this directory (waited " +
+         std::to_string(kLockPatience.count()) + " seconds)";
+}
+
+// `what` and why, for the menu bar: that another process holds the lock on `dir`, the start of a
+// long directory name left out so that the row holds it.
+std::string held_elsewhere(std::string_view what, const std::string& dir) {
+  const std::string text = std::string(what) + ": another process holds the lock on ";
+  const std::string shown = screen_text(dir);
+  const size_t room = kColumns - text.size();
+  if (shown.size() <= room) return text + shown;
+  return text + "..." + shown.substr(shown.size() - (room - 3));
+}
+
+// Lines for standard error, said when the editor ends (the terminal shows the page till then).
+void tell_later(Console& con, const std::vector<PairProblem>& warnings) {
+  for (const PairProblem& w : warnings) con.err(describe(w));
+}
+
+// The editor's wait for the lock: the menu bar row says so, the screen stays up to date and the
+// break key ends the editor as it always does; what else arrives meanwhile waits its turn.
+class ConsoleLockWait final : public LockWait {
+ public:
+  explicit ConsoleLockWait(Console& con) : con_(con) {}
+  Clock::time_point now() const override { return con_.now(); }
+  void pause(Clock::time_point until) override { con_.pause_until(until); }
+  void begin(const std::string& dir) override {
+    dir_ = dir;
+    shown_.hold(con_, held_elsewhere("Waiting", dir));
+  }
+  void end() override { shown_.dismiss(con_); }
+  // The directory the wait was for (empty when it never waited).
+  const std::string& shown_dir() const { return dir_; }
+
+ private:
+  Console& con_;
+  std::string dir_;
+  MenuMessage shown_;
+};
+
 }  // namespace
 
 // The text file as a text-mode writer stores it: every byte 10 becomes 13, 10.
@@ -101,24 +146,43 @@ std::string anchor_bytes(const Page& page) {
   return bytes;
 }
 
-PairRead read_pair(Page& page, const std::string& dir) {
+PairRead read_pair(Page& page, const std::string& dir, LockWait& wait) {
   PairRead result;
-  DirectoryLock lock(dir);
-  PairView view;
-  {
-    HeldSignals held;
-    settle(dir, view);  // when it cannot, the view names the files that hold the pair
-  }
-  TextModeReader text;
-  if (!read_file(view.text.c_str(), [&](std::string_view chunk) { return text.take(chunk); })) {
+  PairDirectory pd;
+  if (!pd.open(dir)) {
     result.text_error = errno;
     return result;
   }
+  if (pd.lock(wait) == PairDirectory::Lock::kTimedOut) {
+    result.locked = true;
+    result.text_reason = lock_reason();
+    return result;
+  }
+  PairView view;
+  {
+    HeldSignals held;
+    settle(pd, view, result.warnings);  // when it cannot, the view names the files that hold it
+  }
+  const Target text_file = find_target(pd, view.text);
+  if (!text_file.refused.empty()) {
+    result.text_reason = text_file.refused;
+    return result;
+  }
+  TextModeReader text;
+  if (text_file.error != 0 ||
+      !read_file_at(pd.fd(), text_file.path.c_str(),
+                    [&](std::string_view chunk) { return text.take(chunk); })) {
+    result.text_error = text_file.error != 0 ? text_file.error : errno;
+    return result;
+  }
+  const Target data_file = find_target(pd, view.data);
+  if (!data_file.refused.empty()) result.warnings.push_back({data_file.name, 0, data_file.refused});
   std::string data;
-  result.data = read_file(view.data.c_str(), [&](std::string_view chunk) {
-    data.append(chunk.substr(0, kAnchorBytes - data.size()));
-    return data.size() < kAnchorBytes;
-  });
+  result.data = data_file.error == 0 && data_file.refused.empty() &&
+                read_file_at(pd.fd(), data_file.path.c_str(), [&](std::string_view chunk) {
+                  data.append(chunk.substr(0, kAnchorBytes - data.size()));
+                  return data.size() < kAnchorBytes;
+                });
   HeldSignals held;  // an ending meanwhile keeps the page as it was or as it is now
   put_picture(page, text.chars());
   result.text = true;
@@ -129,43 +193,77 @@ PairRead read_pair(Page& page, const std::string& dir) {
 
 PairWrite save_pair(const Page& page, const std::string& dir) {
   PairProblem ignored;
-  return save_pair(page, dir, ignored);
+  std::vector<PairProblem> unheard;
+  return save_pair(page, dir, ignored, unheard);
 }
 
-PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem) {
+PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem,
+                    std::vector<PairProblem>& warnings, LockWait& wait) {
   const std::string text = picture_bytes(page);
   const std::string data = anchor_bytes(page);
-  DirectoryLock lock(dir);  // waits while another editor saves or loads here
+  PairDirectory pd;
+  if (!pd.open(dir)) {
+    problem = {dir, errno, ""};
+    return PairWrite::kFirstNotOpened;
+  }
+  // Waits while another editor saves or loads here, as long as it may.
+  if (pd.lock(wait) == PairDirectory::Lock::kTimedOut) {
+    problem = {pd.shown(), 0, lock_reason()};
+    return PairWrite::kLocked;
+  }
   HeldSignals held;
-  const PairWrite result = write_pair(dir, text, data, problem);
+  const PairWrite result = write_pair(pd, text, data, problem, warnings);
   if (result == PairWrite::kDone) note_on_disk(page);
   return result;
 }
 
-std::string_view save_and_go_on(const Page& page) {
-  switch (save_pair(page)) {
+namespace {
+
+// A Save from the editor, into the current directory: it waits for the lock as the editor does,
+// and leaves its warnings to be said when the editor ends.
+PairWrite editor_save(const Page& page, Console& con, PairProblem& problem) {
+  std::vector<PairProblem> warnings;
+  ConsoleLockWait wait(con);
+  const PairWrite result = save_pair(page, ".", problem, warnings, wait);
+  tell_later(con, warnings);
+  return result;
+}
+
+}  // namespace
+
+std::string save_and_go_on(const Page& page, Console& con) {
+  PairProblem problem;
+  switch (editor_save(page, con, problem)) {
     case PairWrite::kDone:
       return "Saved";
     case PairWrite::kFirstNotOpened:
       return "Cannot open text file";
     case PairWrite::kSecondNotOpened:
       return "Cannot open data file";
+    case PairWrite::kLocked:
+      return held_elsewhere("Not saved", problem.path);
     case PairWrite::kWriteFailed:
       break;
   }
   return "Error writing to file";
 }
 
-void load(Page& page, Console& con) {
-  if (read_pair(page).text) screen(page, con);
+std::string load(Page& page, Console& con) {
+  ConsoleLockWait wait(con);
+  const PairRead read = read_pair(page, ".", wait);
+  tell_later(con, read.warnings);
+  if (read.locked) return held_elsewhere("Not loaded", wait.shown_dir());
+  if (read.text) screen(page, con);
+  return {};
 }
 
 void savedata(Page& page, Console& con) {
   PairProblem problem;
-  switch (save_pair(page, ".", problem)) {
+  switch (editor_save(page, con, problem)) {
     case PairWrite::kDone:
       quit(con);
     case PairWrite::kFirstNotOpened:
+    case PairWrite::kLocked:
       con.err("Cannot open text file.\n");
       break;
     case PairWrite::kSecondNotOpened:

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "files/disk.h"
+#include "files/pair_directory.h"
 
 namespace traxelon {
 
@@ -16,10 +17,10 @@ namespace {
 constexpr int kMostLinks = 40;  // as the system follows them
 
 // Opens regular file `name` for reading; -1 with errno (EINVAL: it is not a regular file).
-int open_regular(const char* name) {
+int open_regular(int dir, const char* name, int flags) {
   Disk& d = disk();
   // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then refused.
-  const int fd = d.open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = d.openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
   if (fd < 0) return -1;
   struct stat st {};
   int error = 0;
@@ -32,6 +33,9 @@ int open_regular(const char* name) {
   errno = error;
   return -1;
 }
+
+bool read_regular(int dir, const char* name, const std::function<bool(std::string_view)>& take,
+                  int flags);
 
 uint64_t next_random() {
   static uint64_t state = [] {
@@ -47,13 +51,29 @@ uint64_t next_random() {
 }
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
-constexpr size_t kSuffixLength = 6;
+
+// The place of `path` from `dir`: its directory's identity and its last name.
+bool place_of(int dir, const std::string& path, struct stat& parent, std::string& base) {
+  base = base_of(path);
+  return disk().fstatat(dir, directory_of(path).c_str(), &parent, 0) == 0;
+}
 
 }  // namespace
 
 bool read_file(const char* name, const std::function<bool(std::string_view)>& take) {
+  return read_regular(AT_FDCWD, name, take, 0);
+}
+
+bool read_file_at(int dir, const char* name, const std::function<bool(std::string_view)>& take) {
+  return read_regular(dir, name, take, O_NOFOLLOW);
+}
+
+namespace {
+
+bool read_regular(int dir, const char* name, const std::function<bool(std::string_view)>& take,
+                  int flags) {
   Disk& d = disk();
-  const int fd = open_regular(name);
+  const int fd = open_regular(dir, name, flags);
   if (fd < 0) return false;
   int error = 0;
   char buffer[4096];
@@ -68,10 +88,12 @@ bool read_file(const char* name, const std::function<bool(std::string_view)>& ta
   return error == 0;
 }
 
-bool read_whole(const std::string& name, size_t limit, std::string& bytes) {
+}  // namespace
+
+bool read_whole(int dir, const std::string& name, size_t limit, std::string& bytes) {
   bytes.clear();
   bool too_long = false;
-  const bool read = read_file(name.c_str(), [&](std::string_view chunk) {
+  const bool read = read_file_at(dir, name.c_str(), [&](std::string_view chunk) {
     too_long = bytes.size() + chunk.size() > limit;
     if (!too_long) bytes.append(chunk);
     return !too_long;
@@ -91,9 +113,10 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
-bool overwrite_file(const std::string& path, std::string_view bytes) {
+bool overwrite_file(int dir, const std::string& path, std::string_view bytes) {
   Disk& d = disk();
-  const int fd = d.open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      d.openat(dir, path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = d.fstat(fd, &st) == 0;
@@ -128,20 +151,24 @@ std::string base_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void sync_directory(const std::string& dir) {
+void sync_directory(const std::string& path, int dir) {
   Disk& d = disk();
-  const int fd = d.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = d.openat(dir, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   d.fsync(fd);
   d.close(fd);
 }
 
 std::string random_suffix() {
-  uint64_t bits = next_random();
-  std::string suffix;
-  for (size_t i = 0; i < kSuffixLength; ++i, bits /= kLetters.size())
-    suffix += kLetters[bits % kLetters.size()];
+  std::string suffix(kSuffixLength, ' ');
+  random_suffix(suffix.data());
   return suffix;
+}
+
+void random_suffix(char* out) {
+  uint64_t bits = next_random();
+  for (size_t i = 0; i < kSuffixLength; ++i, bits /= kLetters.size())
+    out[i] = kLetters[bits % kLetters.size()];
 }
 
 bool is_suffix(std::string_view text) {
@@ -199,15 +226,68 @@ Target find_target(const std::string& name) {
   return t;
 }
 
-bool same_file(const Target& a, const Target& b) {
+Target find_target(const PairDirectory& dir, const std::string& name) {
+  Disk& d = disk();
+  Target t;
+  t.name = dir.path(name);
+  std::string at = name;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat st {};
+    if (d.fstatat(dir.fd(), at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT)
+        t.path = at;  // a dangling link leads here: Save creates it
+      else
+        t.error = errno;
+      return t;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      t.path = at;
+      t.exists = true;
+      t.st = st;
+      return t;
+    }
+    // A link: followed only where no one else could have put it.
+    struct stat in {};
+    if (d.fstatat(dir.fd(), directory_of(at).c_str(), &in, 0) != 0) {
+      t.error = errno;
+      return t;
+    }
+    if (!link_trusted(in, st.st_uid)) {
+      t.path = at;
+      t.refused =
+          "a symbolic link of another user's in a directory others can write to; not followed";
+      return t;
+    }
+    std::string next = d.readlinkat(dir.fd(), at.c_str());
+    struct stat again {};
+    if (next.empty() || d.fstatat(dir.fd(), at.c_str(), &again, AT_SYMLINK_NOFOLLOW) != 0) {
+      t.error = errno != 0 ? errno : ENOENT;
+      return t;
+    }
+    if (again.st_ino != st.st_ino || again.st_dev != st.st_dev) {
+      t.error = EAGAIN;  // replaced while it was read: what it held then is not to be trusted
+      return t;
+    }
+    at = next[0] == '/' ? next : in_directory(directory_of(at), next);
+  }
+  t.error = ELOOP;
+  return t;
+}
+
+bool same_file(const Target& a, const Target& b, int dir) {
   if (a.exists || b.exists)
     return a.exists && b.exists && S_ISREG(a.st.st_mode) && a.st.st_dev == b.st.st_dev &&
            a.st.st_ino == b.st.st_ino;
-  auto place = [](const std::string& path) {
-    const std::string dir = disk().resolve(directory_of(path).c_str());
-    return dir.empty() ? path : in_directory(dir, base_of(path));
-  };
-  return place(a.path) == place(b.path);
+  struct stat parent {};
+  std::string base;
+  return place_of(dir, a.path, parent, base) && same_place(dir, b.path, parent, base);
+}
+
+bool same_place(int dir, const std::string& path, const struct stat& in, std::string_view name) {
+  struct stat parent {};
+  std::string base;
+  return place_of(dir, path, parent, base) && base == name && parent.st_dev == in.st_dev &&
+         parent.st_ino == in.st_ino;
 }
 
 }  // namespace traxelon

@@ -49,7 +49,7 @@ bool undo_keys(Page& page, Console& con, History& history) {
 // and the editor goes on; the menu bar says how it went. Whether the key was Ctrl+S.
 bool save_key(const Page& page, Console& con, MenuMessage& message) {
   if (page.c != kCtrlS) return false;
-  message.show(con, save_and_go_on(page));
+  message.show(con, save_and_go_on(page, con));
   return true;
 }
 
@@ -80,7 +80,9 @@ void click_path(Page& page, Console& con, const Regs& outregs, History& history,
   page.position = cell_position(page.x, page.y);
   // The command zones of the menu bar, by the column of a click on row 0.
   if (page.position >= 66 && page.position <= 69) help(page, con);
-  if (page.position >= 56 && page.position <= 59) load(page, con);
+  if (page.position >= 56 && page.position <= 59) {
+    if (const std::string said = load(page, con); !said.empty()) message.show(con, said);
+  }
   if (page.position >= 61 && page.position <= 64) quit(con);
   if (page.position >= 51 && page.position <= 54) savedata(page, con);
   pickup(page, con);

@@ -123,7 +123,8 @@ TEST(Decoder, Utf8CharactersAsCodePage437) {
       {"a glyph of a control code is no control code", {"\xe2\x99\xa5\xe2\x97\x98"}, "254 254"},
       {"split over reads", {"\xe2\x96", "\x91"}, "176"},
   });
-  check({{"ISO 8859-1 without UTF-8", {"\xe9\xdf\x80"}, "130 225 254"}}, false);
+  // 0x80..0x9F are no characters there but C1 controls, never typed.
+  check({{"ISO 8859-1 without UTF-8", {"\xe9\xdf\x80\xa3"}, "130 225 156"}}, false);
 }
 
 TEST(Decoder, MouseReportsInBothEncodings) {
@@ -250,9 +251,102 @@ TEST(Decoder, TerminalStringsAreDroppedWhole) {
   decoder.expire(out);
   decoder.feed("ok", out);
   EXPECT_EQ(out.text, "111 107");
-  // A string longer than 4096 bytes: the rest is input.
-  std::string huge = "\x1b]" + std::string(4096, 'x') + "yz";
-  EXPECT_EQ(decode({huge}), "121 122");
+}
+
+// What was decoded, cut short: a failure names the first events and how many more there were.
+std::string shortly(const std::string& text) {
+  return text.size() <= 60 ? text
+                           : text.substr(0, 60) + "... (" + std::to_string(text.size()) + ")";
+}
+
+// Every way of splitting `bytes` into two reads, and into reads of one byte each, decodes as the
+// whole does: to `expected`.
+void expect_split_anywhere(const std::string& bytes, const std::string& expected) {
+  EXPECT_EQ(shortly(decode({bytes})), expected);
+  for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+    const std::string_view all = bytes;
+    ASSERT_EQ(shortly(decode({all.substr(0, cut), all.substr(cut)})), expected) << "cut at " << cut;
+  }
+  Record out;
+  InputDecoder decoder;
+  for (char ch : bytes) decoder.feed(std::string_view(&ch, 1), out);
+  decoder.expire(out);
+  EXPECT_EQ(shortly(out.text), expected);
+}
+
+// A terminal's reply can be long (a clipboard read back by OSC 52, an image by APC): however
+// long, all of it up to its terminator is dropped, and nothing of it is typed.
+TEST(Decoder, ATerminalStringOfAnyLengthIsDroppedUpToItsTerminator) {
+  const std::string base64 = "QUJDRGVmZ2hpamtsbW5vcHFyc3R1dnd4eXo0NTY3ODkrLw==";
+  auto payload = [&](size_t n) {
+    std::string text;
+    while (text.size() < n) text += base64;
+    text.resize(n);
+    return text;
+  };
+  const std::string osc52 = "\x1b]52;c;" + payload(5000) + "\x07";
+  const std::string apc = "\x1b_G" + payload(5000) + "\x1b\\";
+  expect_split_anywhere("a" + osc52 + "ok", "97 111 107");
+  expect_split_anywhere(apc + "ok", "111 107");
+  // A million bytes, a byte a read, and in reads of 4 KiB.
+  const std::string huge = "\x1b]52;c;" + payload(1000000) + "\x1b\\ok";
+  Record out;
+  InputDecoder decoder;
+  for (char ch : huge) decoder.feed(std::string_view(&ch, 1), out);
+  decoder.expire(out);
+  EXPECT_EQ(shortly(out.text), "111 107");
+  std::vector<std::string_view> reads;
+  for (size_t at = 0; at < huge.size(); at += 4096)
+    reads.push_back(std::string_view(huge).substr(at, 4096));
+  EXPECT_EQ(shortly(decode(reads)), "111 107");
+}
+
+// The eight-bit forms of the introducers (CSI, SS3, OSC, DCS, APC, PM, SOS, and ST to end a
+// string), as bytes and, in a UTF-8 terminal, as the characters U+0080..U+009F, start what their
+// ESC forms start; no C1 control is ever typed.
+TEST(Decoder, EightBitIntroducersStartTheirSequences) {
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "8-bit");
+    // The control `code` as this terminal would send it.
+    auto c1 = [&](unsigned char code) -> std::string {
+      return utf8 ? std::string{'\xc2', static_cast<char>(code)}
+                  : std::string(1, static_cast<char>(code));
+    };
+    const struct {
+      const char* what;
+      std::string bytes;
+      const char* expected;
+    } cases[] = {
+        {"CSI: an arrow", c1(0x9b) + "A", "0 72"},
+        {"CSI: a mouse report", c1(0x9b) + "<0;11;6Mz", "m(1,10,5) 122"},
+        {"SS3: F1", c1(0x8f) + "P", "0 59"},
+        {"OSC to BEL", "a" + c1(0x9d) + "52;c;QUJD\x07" + "b", "97 98"},
+        {"OSC to ST", "a" + c1(0x9d) + "0;title" + c1(0x9c) + "b", "97 98"},
+        {"DCS to the ESC form of ST", c1(0x90) + "1$r0m\x1b\\z", "122"},
+        {"APC, PM, SOS", c1(0x9f) + "Gi=1" + c1(0x9c) + c1(0x9e) + "p\x07" + c1(0x98) + "s\x07z",
+         "122"},
+        {"any other C1 control is dropped", c1(0x85) + c1(0x84) + "q", "113"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      Record whole;
+      InputDecoder decoder(utf8);
+      decoder.feed(c.bytes, whole);
+      decoder.expire(whole);
+      EXPECT_EQ(whole.text, c.expected);
+      for (size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+        Record out;
+        InputDecoder split(utf8);
+        split.feed(std::string_view(c.bytes).substr(0, cut), out);
+        split.feed(std::string_view(c.bytes).substr(cut), out);
+        split.expire(out);
+        EXPECT_EQ(out.text, c.expected) << "cut at " << cut;
+      }
+    }
+  }
+  // Characters around them are untouched: U+00A0 and up, and a continuation byte within one.
+  EXPECT_EQ(decode({"\xc2\xa3\xe2\x82\xac"}),
+            decode({"\xc2\xa3"}) + " " + decode({"\xe2\x82\xac"}));
 }
 
 TEST(Decoder, MalformedAndOverLongSequencesAreDroppedWholeWhereverTheReadsSplitThem) {

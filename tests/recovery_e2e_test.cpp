@@ -16,6 +16,7 @@
 
 #include "files_util.h"
 #include "menu_bar.h"
+#include "other_user.h"
 #include "tmux.h"
 
 namespace traxelon {
@@ -198,7 +199,23 @@ TEST_F(RecoveryE2e, QuitAndAnUnchangedDrawingKeepNothing) {
 // Runs the editor as another user where this process is root, so that permission bits bind.
 std::vector<std::string> without_root() {
   if (geteuid() != 0) return {TRAXELON_BINARY};
-  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", TRAXELON_BINARY};
+  return testing::other_user_command({TRAXELON_BINARY});
+}
+
+// The directory under `tmp` that the line on the terminal names as the copy's: in the shared
+// $TMPDIR it gets a name no one could foresee, "traxelon-recovered-" and six letters or digits.
+fs::path kept_under(const Tmux& t, const fs::path& tmp) {
+  const std::string said = "traxelon: the drawing is kept in " + tmp.string() + "/";
+  if (!t.wait_for_anywhere(said)) return {};
+  const std::string shown = t.scrollback();
+  const size_t at = shown.find(said) + said.size();
+  const std::string name = shown.substr(at, shown.find(';', at) - at);
+  const std::string prefix = "traxelon-recovered-";
+  if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0 ||
+      name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789", prefix.size()) !=
+          std::string::npos)
+    return {};
+  return tmp / name;
 }
 
 TEST_F(RecoveryE2e, WhereNothingCanBeWrittenTheDrawingIsKeptUnderTmpdir) {
@@ -213,21 +230,54 @@ TEST_F(RecoveryE2e, WhereNothingCanBeWrittenTheDrawingIsKeptUnderTmpdir) {
   fs::permissions(tmp, fs::perms(0777));
   fs::permissions(dir_, fs::perms(0755));
   std::vector<std::string> rows;
+  fs::path kept;
   {
     auto t = start(locked, {.command = without_root(), .env = {"TMPDIR=" + tmp.string()}});
     draw(*t);
     rows = drawing_shown(*t);
     t->click(kSaveZone, 0);
     EXPECT_EQ(t->wait_exit(), 1);
-    const fs::path kept = tmp / "traxelon-recovered-1";
-    ASSERT_TRUE(t->wait_for_anywhere(kept_line(kept))) << t->scrollback();
+    kept = kept_under(*t, tmp);
+    ASSERT_FALSE(kept.empty()) << t->scrollback();
+    EXPECT_TRUE(t->wait_for_anywhere(kept_line(kept)));
     EXPECT_TRUE(t->wait_for_anywhere("Cannot open text file."));
     EXPECT_TRUE(t->wait_for_anywhere((locked / "traxelon.txt").string() + ": Permission denied"));
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0700));  // $TMPDIR is shared
   }
   EXPECT_TRUE(recoveries(locked).empty());
   EXPECT_EQ(read_bytes(locked / "traxelon.txt"), "old");
-  expect_loads_to(tmp / "traxelon-recovered-1", rows);
+  expect_loads_to(kept, rows);
+}
+
+// Another user cannot stop the copy under the shared $TMPDIR by taking the names it might use:
+// there it gets a name no one can foresee.
+TEST_F(RecoveryE2e, NamesTakenUnderTmpdirNeverStopTheCopy) {
+  if (geteuid() != 0) GTEST_SKIP() << "planting names as another user takes root";
+  const fs::path locked = dir_ / "locked", tmp = dir_ / "tmp";
+  fs::create_directory(locked);
+  fs::create_directory(tmp);
+  fs::permissions(locked, fs::perms(0555));
+  fs::permissions(tmp, fs::perms(01777));
+  fs::permissions(dir_, fs::perms(0755));
+  for (int n = 1; n <= 9999; ++n)
+    fs::create_directory(tmp / ("traxelon-recovered-" + std::to_string(n)));
+  std::vector<std::string> rows;
+  fs::path kept;
+  {
+    auto t = start(locked, {.command = without_root(), .env = {"TMPDIR=" + tmp.string()}});
+    draw(*t);
+    rows = drawing_shown(*t);
+    t->send("\x03");
+    t->wait_exit();
+    kept = kept_under(*t, tmp);
+    ASSERT_FALSE(kept.empty()) << t->scrollback();
+  }
+  EXPECT_TRUE(holds_pair(kept)) << kept;
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0700));
+  struct stat st {};
+  ASSERT_EQ(stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, testing::kOtherUid);
+  expect_loads_to(kept, rows);
 }
 
 }  // namespace

@@ -79,12 +79,21 @@ class SaveCrashE2e : public ::testing::Test {
   std::string old_text_, old_data_;
 };
 
+// How many journals `dir` holds: each Save names its own.
+int journals_in(const fs::path& dir) {
+  int count = 0;
+  for (const std::string& name : names_in(dir))
+    if (name.rfind(".traxelon.journal", 0) == 0) ++count;
+  return count;
+}
+
 TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
   std::vector<std::string> rows;
   {
     // The first rename puts the new picture in place; strace stops the editor with SIGSTOP as
     // that rename returns, so it stays between the two renames until the SIGKILL ends it.
-    auto t = start({"-e", "trace=rename", "-e", "inject=rename:signal=SIGSTOP:when=1"});
+    auto t = start({"-e", "trace=rename,renameat,renameat2", "-e",
+                    "inject=rename,renameat,renameat2:signal=SIGSTOP:when=1"});
     rows = draw(*t);
     const int editor = Tmux::child_of(t->pid());
     ASSERT_GT(editor, 0);
@@ -95,7 +104,7 @@ TEST_F(SaveCrashE2e, KilledBetweenTheTwoRenamesTheNextLoadFinishesTheSave) {
         Tmux::wait_until([&] { return read_bytes(dir_ / "traxelon.txt") == text_file_of(rows); }));
     // A mixed pair on disk: the new picture, the old anchors, and the journal that says so.
     EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);
-    EXPECT_TRUE(fs::exists(dir_ / ".traxelon.journal"));
+    EXPECT_EQ(journals_in(dir_), 1);
     kill(editor, SIGKILL);
     ASSERT_TRUE(Tmux::wait_until([&] { return Tmux::ended(editor); }));
     EXPECT_EQ(read_bytes(dir_ / "traxelon.dat"), old_data_);

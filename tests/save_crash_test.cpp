@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,19 +45,18 @@ class CutDisk : public MemoryDisk {
   return MemoryDisk::call(__VA_ARGS__)
 
   // clang-format off
-  int open(const char* p, int f, mode_t m = 0) override { TRAXELON_CUT(open, p, f, m); }
+  int openat(int d, const char* p, int f, mode_t m = 0) override { TRAXELON_CUT(openat, d, p, f, m); }
   ssize_t read(int fd, void* b, size_t n) override { TRAXELON_CUT(read, fd, b, n); }
   ssize_t write(int fd, const void* b, size_t n) override { TRAXELON_CUT(write, fd, b, n); }
   int fsync(int fd) override { TRAXELON_CUT(fsync, fd); }
   int close(int fd) override { TRAXELON_CUT(close, fd); }
   int fstat(int fd, struct stat* st) override { TRAXELON_CUT(fstat, fd, st); }
-  int lstat(const char* p, struct stat* st) override { TRAXELON_CUT(lstat, p, st); }
+  int fstatat(int d, const char* p, struct stat* st, int f) override { TRAXELON_CUT(fstatat, d, p, st, f); }
   int fchmod(int fd, mode_t m) override { TRAXELON_CUT(fchmod, fd, m); }
-  int rename(const char* a, const char* b) override { TRAXELON_CUT(rename, a, b); }
-  int link(const char* a, const char* b) override { TRAXELON_CUT(link, a, b); }
-  int unlink(const char* p) override { TRAXELON_CUT(unlink, p); }
-  int mkdir(const char* p, mode_t m) override { TRAXELON_CUT(mkdir, p, m); }
-  int rmdir(const char* p) override { TRAXELON_CUT(rmdir, p); }
+  int renameat(int d, const char* a, int e, const char* b) override { TRAXELON_CUT(renameat, d, a, e, b); }
+  int linkat(int d, const char* a, int e, const char* b) override { TRAXELON_CUT(linkat, d, a, e, b); }
+  int unlinkat(int d, const char* p, int f) override { TRAXELON_CUT(unlinkat, d, p, f); }
+  int mkdirat(int d, const char* p, mode_t m) override { TRAXELON_CUT(mkdirat, d, p, m); }
   int ftruncate(int fd, off_t n) override { TRAXELON_CUT(ftruncate, fd, n); }
   int flock(int fd, int op) override { TRAXELON_CUT(flock, fd, op); }
   // clang-format on
@@ -68,9 +68,13 @@ class CutDisk : public MemoryDisk {
     }
     return MemoryDisk::fchown(fd, u, g);
   }
-  std::string readlink(const char* p) override {
+  std::string readlinkat(int d, const char* p) override {
     if (dead()) return fail(), std::string();
-    return MemoryDisk::readlink(p);
+    return MemoryDisk::readlinkat(d, p);
+  }
+  std::vector<std::string> list(int d) override {
+    if (dead()) return fail(), std::vector<std::string>();
+    return MemoryDisk::list(d);
   }
   std::string resolve(const char* p) override {
     if (dead()) return fail(), std::string();
@@ -114,7 +118,21 @@ struct Scenario {
   const char* name;
   void (*arrange)(CutDisk& disk);  // the directory before the Save: /work, the current one
   bool old_pair;                   // there is an old pair to load
+  // After the old pair was loaded and before the Save, another user plants files in the
+  // directory, now sticky and writable by all as /tmp is; they must stay as they are.
+  void (*plant)(CutDisk& disk) = nullptr;
 };
+
+constexpr uid_t kOtherUser = 4321;
+
+// As another user: `/work` is shared, and what `plant` makes there is that user's.
+template <typename Plant>
+void as_other_user(CutDisk& disk, Plant plant) {
+  disk.chmod("/work", 01777);
+  disk.set_user(kOtherUser, kOtherUser);
+  plant();
+  disk.set_user(geteuid(), getegid());
+}
 
 void old_pair(CutDisk& disk) {
   Session s;
@@ -157,7 +175,33 @@ const Scenario kScenarios[] = {
        disk.unlink("traxelon.dat");
      },
      true},
+    // Names of the journal another user holds: they neither block the Save nor turn off its
+    // journal or backup, and what they say is never done.
+    {"AnotherUsersEmptyJournal", old_pair, true,
+     [](CutDisk& disk) { as_other_user(disk, [&] { disk.put(".traxelon.journal", ""); }); }},
+    {"AnotherUsersCommittedJournal", old_pair, true,
+     [](CutDisk& disk) {
+       as_other_user(disk, [&] {
+         disk.put(".traxelon.txt.abcdef", "planted picture");
+         disk.put(".traxelon.dat.ghijkl", "planted anchors");
+         disk.put(".traxelon.journal",
+                  "traxelon journal\nnew text rename here abcdef\nnew data rename here ghijkl\n"
+                  "commit\n");
+       });
+     }},
+    {"ADirectoryAsTheJournal", old_pair, true,
+     [](CutDisk& disk) { as_other_user(disk, [&] { disk.make_dir(".traxelon.journal"); }); }},
+    {"AFifoAsTheJournal", old_pair, true,
+     [](CutDisk& disk) { as_other_user(disk, [&] { disk.make_fifo(".traxelon.journal"); }); }},
 };
+
+// What another user planted: each name, and the bytes of those that are files.
+std::map<std::string, std::optional<std::string>> planted_files(const CutDisk& disk) {
+  std::map<std::string, std::optional<std::string>> files;
+  for (const std::string& name : disk.names())
+    if (name.rfind(".traxelon.", 0) == 0) files[name] = disk.get(name);
+  return files;
+}
 
 void PrintTo(const Scenario& sc, std::ostream* os) {
   *os << sc.name;
@@ -184,6 +228,14 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
       Session before;
       before.click(kLoadZone, 0).run();
       old_drawing = drawing_of(before.page());
+    }
+    std::map<std::string, std::optional<std::string>> planted;
+    if (sc.plant) {
+      sc.plant(disk);
+      planted = planted_files(disk);
+    }
+    {
+      UseDisk use(disk);
 
       disk.cut_after(calls);
       Session saving;
@@ -204,7 +256,9 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
     if (!cut) {
       ASSERT_EQ(loaded, new_drawing);  // the Save went through
     }
-    for (const std::string& name : disk.names()) ASSERT_TRUE(allowed.count(name)) << name;
+    for (const std::string& name : disk.names())
+      ASSERT_TRUE(allowed.count(name) || planted.count(name)) << name;
+    ASSERT_EQ(planted_files(disk), planted);
     ASSERT_EQ(disk.names("/").size(),
               sc.name == std::string("OldPictureHardLinkedWrittenInPlace") ? 2u : 1u);
     // The backup is the earlier one, or the old pair: never a mix.
@@ -262,6 +316,14 @@ HalfSaved cut_between_the_renames() {
   }
 }
 
+// The journals in /work: a Save names its own afresh.
+int journals(const MemoryDisk& disk) {
+  int count = 0;
+  for (const std::string& name : disk.names("/work"))
+    if (name.rfind(".traxelon.journal", 0) == 0) ++count;
+  return count;
+}
+
 TEST(InterruptedSave, WhereItCannotBeFinishedItsNewPairIsRead) {
   HalfSaved h = cut_between_the_renames();
   ASSERT_EQ(*h.disk->get("traxelon.txt"), h.new_drawing.text);
@@ -273,7 +335,7 @@ TEST(InterruptedSave, WhereItCannotBeFinishedItsNewPairIsRead) {
     init_page(page);
     EXPECT_TRUE(read_pair(page, "/work").text);  // as the command-line tools read it
     EXPECT_EQ(drawing_of(page), h.new_drawing);
-    EXPECT_TRUE(h.disk->get("/work/.traxelon.journal"));
+    EXPECT_EQ(journals(*h.disk), 1);
 
     // Save cannot go on over it either, and says why.
     Session s;
@@ -285,7 +347,24 @@ TEST(InterruptedSave, WhereItCannotBeFinishedItsNewPairIsRead) {
   Session s;
   s.click(kLoadZone, 0).run();
   EXPECT_EQ(drawing_of(s.page()), h.new_drawing);
-  EXPECT_FALSE(h.disk->get("/work/.traxelon.journal"));
+  EXPECT_EQ(journals(*h.disk), 0);
+}
+
+// Written since by another program (or by another user, who could not finish this user's
+// Save): the interrupted Save is older than the pair, and nothing of it is put in place.
+TEST(InterruptedSave, APairWrittenSinceIsNotOverwrittenByIt) {
+  HalfSaved h = cut_between_the_renames();
+  const std::string since(4000, '\x01');
+  ASSERT_TRUE(h.disk->put("/work/traxelon.dat", since));
+  UseDisk use(*h.disk);
+  Session s;
+  s.click(kLoadZone, 0).click(testing::kQuitZone, 0).run();
+  EXPECT_EQ(*h.disk->get("/work/traxelon.dat"), since);
+  EXPECT_EQ(anchor_bytes(s.page()), since);
+  EXPECT_EQ(journals(*h.disk), 0);
+  for (const std::string& name : h.disk->names("/work"))
+    EXPECT_EQ(name.rfind(".traxelon.", 0), std::string::npos) << name;
+  EXPECT_NE(s.err().find("the pair has been written since"), std::string::npos) << s.err();
 }
 
 TEST(InterruptedSave, AJournalCanTouchNoOtherFileThanASaveWould) {
@@ -311,7 +390,9 @@ TEST(InterruptedSave, AJournalCanTouchNoOtherFileThanASaveWould) {
   for (const auto& [name, bytes] : files) EXPECT_EQ(disk.get(name), bytes) << name;
 }
 
-TEST(InterruptedSave, AnotherUsersJournalWritesNothingThroughALink) {
+// Only the user who wrote a journal finishes it: another user's is left to its owner, whatever it
+// names, and what the pair's own names hold is read.
+TEST(InterruptedSave, AnotherUsersJournalIsLeftAloneAndNeverRead) {
   MemoryDisk disk;
   disk.make_dir("/work");
   disk.make_dir("/mine");
@@ -328,10 +409,14 @@ TEST(InterruptedSave, AnotherUsersJournalWritesNothingThroughALink) {
   disk.close(fd);
   UseDisk use(disk);
   Session s;
-  s.click(kLoadZone, 0).run();
+  s.click(kLoadZone, 0).click(testing::kQuitZone, 0).run();
   EXPECT_EQ(disk.get("/mine/startup"), "precious");
-  EXPECT_TRUE(disk.get(".traxelon.journal"));  // left to its owner
-  EXPECT_EQ(s.page().map[0][1], 'X');          // and read as the pair it stands for
+  EXPECT_TRUE(disk.get(".traxelon.journal"));
+  EXPECT_TRUE(disk.get(".traxelon.txt.abcdef"));
+  EXPECT_EQ(s.page().map[0][1], 'p');  // "precious", where the link leads
+  EXPECT_EQ(s.err(),
+            "traxelon: /work/.traxelon.journal: a journal of an unfinished Save left "
+            "alone: another user's\n");
 }
 
 // While the pair is put in place, a signal that would end the editor waits for the end of the

@@ -31,16 +31,14 @@ struct Pair {
   bool operator==(const Pair&) const = default;
 };
 
-// The real disk, but a lock that is taken already is first noted, then waited for.
+// The real disk, noting when a Save found the lock taken (the lock is tried without blocking
+// and tried again until it is free).
 class NotingDisk final : public Disk {
  public:
   int flock(int fd, int operation) override {
-    if (operation == LOCK_EX) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
-      if (errno != EWOULDBLOCK) return -1;
-      waited = true;
-    }
-    return ::flock(fd, operation);
+    const int result = ::flock(fd, operation);
+    if (result != 0 && errno == EWOULDBLOCK && (operation & LOCK_EX)) waited = true;
+    return result;
   }
   bool waited = false;
 };

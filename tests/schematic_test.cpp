@@ -105,13 +105,13 @@ class FaultyDisk : public Disk {
   bool armed() const { return !faults_.empty(); }
   int hits = 0;  // how often a fault struck
 
-  int open(const char* path, int flags, mode_t mode) override {
+  int openat(int dir, const char* path, int flags, mode_t mode) override {
     const bool writing = (flags & O_ACCMODE) != O_RDONLY;
     if ((strikes(Call::kCreate, path) && (flags & O_CREAT)) ||
         (strikes(Call::kOpenToWrite, path) && writing && !(flags & O_CREAT)) ||
         (strikes(Call::kOpenToRead, path) && !writing))
       return refuse(EACCES);
-    const int fd = Disk::open(path, flags, mode);
+    const int fd = Disk::openat(dir, path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) &&
         (strikes(Call::kWrite, path) || strikes(Call::kFsync, path) || strikes(Call::kClose, path)))
       fd_ = fd;
@@ -135,13 +135,13 @@ class FaultyDisk : public Disk {
     fd_ = -1;
     return refuse(EIO);
   }
-  int rename(const char* from, const char* to) override {
+  int renameat(int from_dir, const char* from, int to_dir, const char* to) override {
     if (strikes(Call::kRename, from)) return refuse(EIO);
-    return Disk::rename(from, to);
+    return Disk::renameat(from_dir, from, to_dir, to);
   }
-  int link(const char* from, const char* to) override {
+  int linkat(int from_dir, const char* from, int to_dir, const char* to) override {
     if (strikes(Call::kLink, to)) return refuse(EPERM);
-    return Disk::link(from, to);
+    return Disk::linkat(from_dir, from, to_dir, to);
   }
   int fchown(int fd, uid_t owner, gid_t group) override {
     if (has(Call::kGiveAway) && owner != static_cast<uid_t>(-1) && owner != geteuid())

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "display/terminal_info.h"
 #include "files_util.h"
@@ -424,6 +426,51 @@ TEST_F(TerminalE2e, SuspendFromOutsideGivesTheTerminalBackAndResumeRepaints) {
   t->click(kQuitZone, 0);
   ASSERT_TRUE(t->wait_for_anywhere("$ "));
   expect_given_back(*t);
+}
+
+// Stops and continues from outside, many of them, while a wire is drawn: the terminal is given
+// back and taken again each time, and nothing the user did before a stop is lost to it. (Run
+// straight in the pane, as here, the editor's process group has no job control, so the stop
+// itself does not happen; the give-back and the take-again do, each time.)
+TEST_F(TerminalE2e, AStormOfStopsAndContinuesLosesNoInput) {
+  auto t = start();
+  ASSERT_TRUE(t->ready());
+  const int editor = t->pid();
+  ASSERT_GT(editor, 0);
+  std::atomic<bool> storming{true};
+  std::atomic<int> stops{0};
+  std::thread storm([&] {
+    while (storming) {
+      kill(editor, SIGTSTP);
+      ++stops;
+      usleep(1500);
+      kill(editor, SIGCONT);
+      usleep(1500);
+    }
+  });
+  t->press(10, 5);
+  for (int col = 11; col <= 20; ++col) t->move(col, 5);
+  t->release(20, 5);
+  t->send("\x13");  // Ctrl+S
+  usleep(200000);
+  storming = false;
+  storm.join();
+  EXPECT_GT(stops.load(), 20);
+  // Every step of the drag, the release and Ctrl+S arrived: the wire is whole, and saved.
+  const std::string wire = std::string(10, '-');
+  auto saved_row = [&] {
+    const std::string text = read_bytes(dir_ + "/traxelon.txt");
+    return text.size() < 5 * 77 ? std::string(75, ' ') : text.substr(4 * 77, 75);
+  };
+  EXPECT_TRUE(t->wait_until([&] { return saved_row().substr(10, 10) == wire; }))
+      << "saved: " << saved_row() << "\nscreen:\n"
+      << t->capture().row(0) << "\n"
+      << t->capture().row(5) << "\nstate " << Tmux::process_state(editor) << " "
+      << read_bytes("/proc/" + std::to_string(editor) + "/wchan") << " mouse "
+      << t->format("#{mouse_all_flag}#{alternate_on}");
+  EXPECT_EQ(t->capture().text(10, 5, 10), wire);
+  t->click(kQuitZone, 0);
+  EXPECT_EQ(t->wait_exit(), 1);
 }
 
 TEST(TerminalMouse, PresentWhereTheTerminalCanReportIt) {

@@ -3,14 +3,18 @@
 // for a fuzz target to save and load a pair per input, and a seam for tests that want a file
 // system they can look into or fail on purpose (derive and override a call).
 //
-// Relative paths start at the working directory, "/" unless set. Permission bits are checked as
-// for the owner of every file (a file without 0200 cannot be written, a directory without 0200
-// gets no new names), never bypassed as for root.
+// Relative paths start at the working directory, "/" unless set, or in the *at calls at the
+// directory a descriptor holds open. Permission bits are checked as for the owner of every file
+// (a file without 0200 cannot be written, a directory without 0200 gets no new names), never
+// bypassed as for root; in a sticky directory only the owner of a name or of the directory may
+// remove or replace it. New files belong to the user set with set_user (this process's own
+// unless set), so that a test can plant files of another user.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,6 +39,12 @@ class MemoryDisk : public Disk {
   // Set-up and inspection, outside the system calls. Paths as the calls take them.
   void set_cwd(std::string dir) { cwd_ = absolute(dir); }
   void set_umask(mode_t mask) { umask_ = mask & 0777; }
+  // The user who makes the files and names from now on.
+  void set_user(uid_t uid, gid_t gid) {
+    uid_ = uid;
+    gid_ = gid;
+  }
+  uid_t user() const { return uid_; }
   // Creates or replaces a regular file (mode before the umask); false when its directory is
   // missing.
   bool put(std::string_view path, std::string_view bytes, mode_t mode = 0666) {
@@ -43,12 +53,19 @@ class MemoryDisk : public Disk {
     auto& node = entries_[where];
     if (!node) node = make(S_IFREG, mode & ~umask_);
     node->bytes.assign(bytes);
+    node->mtime = ++clock_;
     return true;
   }
   bool make_dir(std::string_view path, mode_t mode = 0777) {
     std::string where;
     if (!walk(path, false, where) || found(where)) return false;
     entries_[where] = make(S_IFDIR, mode & ~umask_);
+    return true;
+  }
+  bool make_fifo(std::string_view path, mode_t mode = 0666) {
+    std::string where;
+    if (!walk(path, false, where) || found(where)) return false;
+    entries_[where] = make(S_IFIFO, mode & ~umask_);
     return true;
   }
   bool symlink(std::string_view target, std::string_view path) {
@@ -63,6 +80,14 @@ class MemoryDisk : public Disk {
     std::string where;
     if (!walk(path, true, where) || !found(where)) return false;
     entries_[where]->mode = mode & 07777;
+    return true;
+  }
+  // Gives `path` itself (a link is not followed) to another owner.
+  bool chown(std::string_view path, uid_t uid, gid_t gid) {
+    std::string where;
+    if (!walk(path, false, where) || !found(where)) return false;
+    entries_[where]->uid = uid;
+    entries_[where]->gid = gid;
     return true;
   }
   // The bytes of the regular file `path` names (links followed); nothing when there is none.
@@ -88,10 +113,10 @@ class MemoryDisk : public Disk {
   void close_all() { open_.clear(); }
 
   // The system calls.
-  int open(const char* path, int flags, mode_t mode = 0) override {
+  int openat(int dir, const char* path, int flags, mode_t mode = 0) override {
     const bool exclusive = (flags & O_CREAT) && (flags & O_EXCL);
     std::string where;
-    if (!walk(path, !exclusive && !(flags & O_NOFOLLOW), where)) return -1;
+    if (!walk(dir, path, !exclusive && !(flags & O_NOFOLLOW), where)) return -1;
     if ((flags & O_NOFOLLOW) && found(where) && kind(where) == S_IFLNK) return fail(ELOOP);
     const int access = flags & O_ACCMODE;
     const bool writing = access != O_RDONLY;
@@ -101,9 +126,13 @@ class MemoryDisk : public Disk {
       node = entries_[where];
       if ((flags & O_DIRECTORY) && node->kind != S_IFDIR) return fail(ENOTDIR);
       if (node->kind == S_IFDIR && (writing || (flags & O_CREAT))) return fail(EISDIR);
-      if ((writing && !(node->mode & S_IWUSR)) || (access != O_WRONLY && !(node->mode & S_IRUSR)))
+      if (!(flags & O_PATH) &&
+          ((writing && !(node->mode & S_IWUSR)) || (access != O_WRONLY && !(node->mode & S_IRUSR))))
         return fail(EACCES);
-      if ((flags & O_TRUNC) && writing) node->bytes.clear();
+      if ((flags & O_TRUNC) && writing) {
+        node->bytes.clear();
+        node->mtime = ++clock_;
+      }
     } else {
       if (!(flags & O_CREAT)) return fail(ENOENT);
       if (!writable_parent(where)) return -1;
@@ -136,6 +165,7 @@ class MemoryDisk : public Disk {
     if (bytes.size() < file->offset + count) bytes.resize(file->offset + count);
     bytes.replace(file->offset, count, static_cast<const char*>(buf), count);
     file->offset += count;
+    file->node->mtime = ++clock_;
     return static_cast<ssize_t>(count);
   }
   int fsync(int fd) override { return descriptor(fd) ? 0 : -1; }
@@ -146,9 +176,9 @@ class MemoryDisk : public Disk {
     describe(*file->node, st);
     return 0;
   }
-  int lstat(const char* path, struct stat* st) override {
+  int fstatat(int dir, const char* path, struct stat* st, int flags) override {
     std::string where;
-    if (!walk(path, false, where)) return -1;
+    if (!walk(dir, path, !(flags & AT_SYMLINK_NOFOLLOW), where)) return -1;
     if (!found(where)) return fail(ENOENT);
     describe(*entries_[where], st);
     return 0;
@@ -166,12 +196,13 @@ class MemoryDisk : public Disk {
     if (group != static_cast<gid_t>(-1)) file->node->gid = group;
     return 0;
   }
-  int rename(const char* from, const char* to) override {
+  int renameat(int from_dir, const char* from, int to_dir, const char* to) override {
     std::string source, target;
-    if (!walk(from, false, source) || !walk(to, false, target)) return -1;
+    if (!walk(from_dir, from, false, source) || !walk(to_dir, to, false, target)) return -1;
     if (!found(source)) return fail(ENOENT);
     if (source == target) return 0;
     if (!writable_parent(source) || !writable_parent(target)) return -1;
+    if (!may_remove(source) || (found(target) && !may_remove(target))) return -1;
     const bool is_dir = kind(source) == S_IFDIR;
     if (is_dir && target.compare(0, source.size() + 1, source + "/") == 0) return fail(EINVAL);
     if (source.compare(0, target.size() + 1, target + "/") == 0) return fail(ENOTEMPTY);
@@ -196,11 +227,11 @@ class MemoryDisk : public Disk {
     entries_.erase(source);
     return 0;
   }
-  int link(const char* from, const char* to) override {
+  int linkat(int from_dir, const char* from, int to_dir, const char* to) override {
     std::string source, target;
-    if (!walk(from, false, source)) return -1;
+    if (!walk(from_dir, from, false, source)) return -1;
     if (!found(source)) return fail(ENOENT);
-    if (!walk(to, false, target)) return -1;
+    if (!walk(to_dir, to, false, target)) return -1;
     if (found(target)) return fail(EEXIST);
     if (kind(source) == S_IFDIR) return fail(EPERM);
     if (!writable_parent(target)) return -1;
@@ -208,31 +239,26 @@ class MemoryDisk : public Disk {
     ++entries_[target]->links;
     return 0;
   }
-  int unlink(const char* path) override {
+  int unlinkat(int dir, const char* path, int flags) override {
     std::string where;
-    if (!walk(path, false, where)) return -1;
+    if (!walk(dir, path, false, where)) return -1;
     if (!found(where)) return fail(ENOENT);
-    if (kind(where) == S_IFDIR) return fail(EISDIR);
-    if (!writable_parent(where)) return -1;
+    if (flags & AT_REMOVEDIR) {
+      if (kind(where) != S_IFDIR) return fail(ENOTDIR);
+      if (!names(where).empty()) return fail(ENOTEMPTY);
+    } else if (kind(where) == S_IFDIR) {
+      return fail(EISDIR);
+    }
+    if (!writable_parent(where) || !may_remove(where)) return -1;
     drop(where);
     return 0;
   }
-  int mkdir(const char* path, mode_t mode) override {
+  int mkdirat(int dir, const char* path, mode_t mode) override {
     std::string where;
-    if (!walk(path, false, where)) return -1;
+    if (!walk(dir, path, false, where)) return -1;
     if (found(where)) return fail(EEXIST);
     if (!writable_parent(where)) return -1;
     entries_[where] = make(S_IFDIR, mode & 07777 & ~umask_);
-    return 0;
-  }
-  int rmdir(const char* path) override {
-    std::string where;
-    if (!walk(path, false, where)) return -1;
-    if (!found(where)) return fail(ENOENT);
-    if (kind(where) != S_IFDIR) return fail(ENOTDIR);
-    if (!names(where).empty()) return fail(ENOTEMPTY);
-    if (!writable_parent(where)) return -1;
-    entries_.erase(where);
     return 0;
   }
   int ftruncate(int fd, off_t length) override {
@@ -240,16 +266,23 @@ class MemoryDisk : public Disk {
     if (!file) return -1;
     if ((file->flags & O_ACCMODE) == O_RDONLY || file->node->kind != S_IFREG) return fail(EINVAL);
     file->node->bytes.resize(static_cast<size_t>(length));
+    file->node->mtime = ++clock_;
     return 0;
   }
   // One process: every lock is granted at once.
   int flock(int fd, int) override { return descriptor(fd) ? 0 : -1; }
-  std::string readlink(const char* path) override {
+  std::string readlinkat(int dir, const char* path) override {
     std::string where;
-    if (!walk(path, false, where)) return {};
+    if (!walk(dir, path, false, where)) return {};
     if (!found(where)) return fail(ENOENT), std::string();
     if (kind(where) != S_IFLNK) return fail(EINVAL), std::string();
     return entries_[where]->bytes;
+  }
+  std::vector<std::string> list(int dir) override {
+    std::string where;
+    if (!directory_path(dir, where)) return {};
+    errno = 0;
+    return names(where);
   }
   std::string resolve(const char* path) override {
     std::string where;
@@ -265,6 +298,7 @@ class MemoryDisk : public Disk {
     nlink_t links = 1;
     uid_t uid = 0;
     gid_t gid = 0;
+    long mtime = 0;     // by a clock of the disk's own: every change of a file's bytes ticks it
     std::string bytes;  // a file's contents, a link's target
   };
   struct Open {
@@ -278,6 +312,9 @@ class MemoryDisk : public Disk {
     node->kind = kind;
     node->mode = mode;
     node->ino = ++last_ino_;
+    node->uid = uid_;
+    node->gid = gid_;
+    node->mtime = ++clock_;
     return node;
   }
   static int fail(int error) {
@@ -297,6 +334,13 @@ class MemoryDisk : public Disk {
   bool writable_parent(const std::string& where) const {
     if (where == "/") return refuse(EBUSY);
     if (!(entries_.at(parent(where))->mode & S_IWUSR)) return refuse(EACCES);
+    return true;
+  }
+  // In a sticky directory only the owner of the name or of the directory may take it away.
+  bool may_remove(const std::string& where) const {
+    const Node& dir = *entries_.at(parent(where));
+    if ((dir.mode & S_ISVTX) && entries_.at(where)->uid != uid_ && dir.uid != uid_)
+      return refuse(EPERM);
     return true;
   }
   void drop(const std::string& where) {
@@ -320,6 +364,7 @@ class MemoryDisk : public Disk {
     st->st_uid = node.uid;
     st->st_gid = node.gid;
     st->st_size = static_cast<off_t>(node.bytes.size());
+    st->st_mtim.tv_sec = node.mtime;
     st->st_blksize = 4096;
   }
   std::string absolute(std::string_view path) const {
@@ -330,7 +375,28 @@ class MemoryDisk : public Disk {
   // the last one too when `follow_last`; the entry itself need not exist, its directory must.
   // False and errno as the system calls give them otherwise.
   bool walk(std::string_view path, bool follow_last, std::string& where) const {
+    return walk(AT_FDCWD, path, follow_last, where);
+  }
+  // The absolute name of the directory open as `dir` (AT_FDCWD: the working directory).
+  bool directory_path(int dir, std::string& where) const {
+    if (dir == AT_FDCWD) {
+      where = cwd_;
+      return true;
+    }
+    auto it = open_.find(dir);
+    if (it == open_.end()) return refuse(EBADF);
+    if (it->second.node->kind != S_IFDIR) return refuse(ENOTDIR);
+    for (const auto& [name, node] : entries_)
+      if (node == it->second.node) {
+        where = name;
+        return true;
+      }
+    return refuse(ENOENT);  // removed while open
+  }
+  bool walk(int dir, std::string_view path, bool follow_last, std::string& where) const {
     if (path.empty()) return refuse(ENOENT);
+    std::string from;
+    if (path[0] != '/' && !directory_path(dir, from)) return false;
     std::deque<std::string> rest;
     auto push_front = [&](std::string_view text) {
       std::vector<std::string> parts;
@@ -342,7 +408,8 @@ class MemoryDisk : public Disk {
       }
       rest.insert(rest.begin(), parts.begin(), parts.end());
     };
-    const std::string start = absolute(path);
+    const std::string start =
+        path[0] == '/' ? std::string(path) : (from == "/" ? "" : from) + "/" + std::string(path);
     push_front(start);
     std::vector<std::string> done;  // the directories so far, below the root
     auto joined = [&] {
@@ -386,7 +453,10 @@ class MemoryDisk : public Disk {
   std::map<int, Open> open_;
   std::string cwd_ = "/";
   mode_t umask_ = 022;
+  uid_t uid_ = geteuid();
+  gid_t gid_ = getegid();
   ino_t last_ino_ = 0;
+  long clock_ = 0;
   int next_fd_ = 1000;
 };
 
