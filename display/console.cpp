@@ -119,6 +119,10 @@ void Console::key_arrived(uint8_t code) {
   push_key({Event::Kind::kKey, code, {}});
 }
 
+void Console::scan_code_arrived(uint8_t code) {
+  push_key({Event::Kind::kKey, code, {}, KeyOrigin::kScanCode});
+}
+
 void Console::break_arrived() {
   push_key({Event::Kind::kBreak, 3, {}});
 }
@@ -167,7 +171,7 @@ std::optional<MouseEvent> Console::take_report() {
   return std::nullopt;
 }
 
-int Console::getch() {
+Keystroke Console::getkey() {
   gather();
   for (;;) {
     while (!stream_.empty()) {
@@ -178,7 +182,7 @@ int Console::getch() {
         continue;
       }
       idle_ = polled_still_ = false;
-      return ev.code;
+      return {ev.code, ev.origin};
     }
     wait_for_input();
   }

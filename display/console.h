@@ -39,10 +39,34 @@ struct Display {
   bool operator==(const Display&) const = default;
 };
 
+// Where a key code came from. A key the terminal sends is one code (a character, Backspace 8,
+// Enter 13, Tab 9, Esc 27, Ctrl+letter its control code, the 0 that begins an extended key) or,
+// for an extended key (an arrow, a function key, Alt+letter), that 0 followed by the key's scan
+// code. Both reach getch alike, as on a PC, and a scan code whose 0 another reader took (the
+// help pages turn a page on it) reaches the key path alone, where it is read as an ordinary key
+// code: Alt+R's scan code 19 then stands where Ctrl+S's code 19 would.
+//
+// The keys this editor has beyond the PC original's (Ctrl+S, Ctrl+Y, Ctrl+Z, and every key added
+// later, Tab or F5 or a key of a new mode) act only on a code whose origin is kKey, the key as
+// the terminal sent it, never on a left-over kScanCode, which keeps its old meaning: none, for
+// those codes. The decoder marks each code as it decodes it.
+enum class KeyOrigin : uint8_t {
+  kKey,       // the code of the key itself
+  kScanCode,  // the second code of an extended key
+};
+
+// A key code as getch takes it, with its origin.
+struct Keystroke {
+  int code = 0;
+  KeyOrigin origin = KeyOrigin::kKey;
+};
+
 // Where a backend hands over the input that has arrived, in arrival order.
 class InputSink {
  public:
-  virtual void key_arrived(uint8_t code) = 0;  // an extended key is 0 followed by its scan code
+  virtual void key_arrived(uint8_t code) = 0;  // a key's own code (KeyOrigin::kKey)
+  // The scan code of an extended key, right after the 0 that key_arrived handed over.
+  virtual void scan_code_arrived(uint8_t code) = 0;
   // Ctrl+C as the terminal sent it: key code 3 that is also the break key. Only this is the
   // break key; a code 3 from key_arrived (the second code of Ctrl+Space) is an ordinary key.
   virtual void break_arrived() = 0;
@@ -134,7 +158,9 @@ class Console final : private InputSink {
   void gotoxy(int col, int row);
   void putch(int ch);
   void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  int getch();
+  int getch() { return getkey().code; }
+  // getch, with where the code came from.
+  Keystroke getkey();
   int kbhit();
 
   // The display buffer: direct writes show as they are and leave the cursor alone.
@@ -166,9 +192,11 @@ class Console final : private InputSink {
     Kind kind;
     uint8_t code;
     MouseEvent mouse;
+    KeyOrigin origin = KeyOrigin::kKey;
   };
 
   void key_arrived(uint8_t code) override;
+  void scan_code_arrived(uint8_t code) override;
   void break_arrived() override;
   void mouse_arrived(MouseEvent ev) override;
   void break_now() override;

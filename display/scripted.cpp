@@ -9,13 +9,15 @@ namespace {
 // Collects what the decoder makes of terminal bytes.
 class Decoded final : public InputSink {
  public:
-  explicit Decoded(std::deque<std::variant<uint8_t, MouseEvent, BreakKey>>& out) : out_(out) {}
+  explicit Decoded(std::deque<std::variant<uint8_t, ScanCode, MouseEvent, BreakKey>>& out)
+      : out_(out) {}
   void key_arrived(uint8_t code) override { out_.push_back(code); }
+  void scan_code_arrived(uint8_t code) override { out_.push_back(ScanCode{code}); }
   void break_arrived() override { out_.push_back(BreakKey{}); }
   void mouse_arrived(MouseEvent ev) override { out_.push_back(ev); }
 
  private:
-  std::deque<std::variant<uint8_t, MouseEvent, BreakKey>>& out_;
+  std::deque<std::variant<uint8_t, ScanCode, MouseEvent, BreakKey>>& out_;
 };
 
 }  // namespace
@@ -30,6 +32,8 @@ void ScriptedBackend::take_batch() {
       decoder_.expire(decoded);
     } else if (auto* key = std::get_if<uint8_t>(&item)) {
       arriving_.push_back(*key);
+    } else if (auto* scan = std::get_if<ScanCode>(&item)) {
+      arriving_.push_back(*scan);
     } else if (auto* ev = std::get_if<MouseEvent>(&item)) {
       arriving_.push_back(*ev);
     } else if (std::holds_alternative<After>(item)) {
@@ -49,6 +53,8 @@ bool ScriptedBackend::deliver(InputSink& sink) {
     any = true;
     if (const auto* key = std::get_if<uint8_t>(&ev))
       sink.key_arrived(*key);
+    else if (const auto* scan = std::get_if<ScanCode>(&ev))
+      sink.scan_code_arrived(scan->code);
     else if (const auto* mouse = std::get_if<MouseEvent>(&ev))
       sink.mouse_arrived(*mouse);
     else

@@ -28,6 +28,10 @@ struct ScriptSpin {};
 
 // Ctrl+C as the terminal sends it: the break key.
 struct BreakKey {};
+// The scan code of an extended key, after its 0 (a plain uint8_t item is a key's own code).
+struct ScanCode {
+  uint8_t code = 0;
+};
 // Bytes as a terminal sends them, decoded by the real input decoder (UTF-8); the Esc delay is
 // taken to pass at the end of the batch.
 struct TerminalBytes {
@@ -40,7 +44,7 @@ struct After {
 
 class ScriptedBackend final : public Backend {
  public:
-  using Item = std::variant<uint8_t, MouseEvent, BreakKey, TerminalBytes, After>;
+  using Item = std::variant<uint8_t, ScanCode, MouseEvent, BreakKey, TerminalBytes, After>;
   using Batch = std::vector<Item>;
 
   bool present = true;          // what mouse function 0 finds
@@ -60,8 +64,8 @@ class ScriptedBackend final : public Backend {
   void end(const std::string& o, const std::string& e) override;
 
  private:
-  // A decoded event: a key code, the break key, or a mouse report.
-  using Event = std::variant<uint8_t, MouseEvent, BreakKey>;
+  // A decoded event: a key code, a scan code, the break key, or a mouse report.
+  using Event = std::variant<uint8_t, ScanCode, MouseEvent, BreakKey>;
 
   void take_batch();
   bool deliver(InputSink& sink);

@@ -32,30 +32,38 @@ void key_step(const Page& page, History& history) {
     history.begin(page);
 }
 
+// Whether the key just read is `code` as the terminal sent it. The keys added to the PC's set
+// ask this, so that a scan code left over from an extended key (the help pages took its 0) stays
+// an ordinary code that changes nothing.
+bool added_key(const Keystroke& key, int code) {
+  return key.origin == KeyOrigin::kKey && key.code == code;
+}
+
 // Ctrl+Z and Ctrl+Y, each tested on its own, on the menu bar row too; neither types anything.
 // Whether the key was one of them.
-bool undo_keys(Page& page, Console& con, History& history) {
+bool undo_keys(const Keystroke& key, Page& page, Console& con, History& history) {
   bool changed = false;
-  if (page.c == kCtrlZ) changed = history.undo(page);
-  if (page.c == kCtrlY) changed = history.redo(page);
+  if (added_key(key, kCtrlZ)) changed = history.undo(page);
+  if (added_key(key, kCtrlY)) changed = history.redo(page);
   if (changed) {
     screen(page, con);
     con.gotoxy(page.x + 1, page.y + 1);
   }
-  return page.c == kCtrlZ || page.c == kCtrlY;
+  return added_key(key, kCtrlZ) || added_key(key, kCtrlY);
 }
 
 // Ctrl+S, tested on its own like the page-shift keys: the pair is written as Save writes it,
 // and the editor goes on; the menu bar says how it went. Whether the key was Ctrl+S.
-bool save_key(const Page& page, Console& con, MenuMessage& message) {
-  if (page.c != kCtrlS) return false;
+bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage& message) {
+  if (!added_key(key, kCtrlS)) return false;
   message.show(con, save_and_go_on(page));
   return true;
 }
 
 void key_path(Page& page, Console& con, History& history, MenuMessage& message) {
   page.k = 0;
-  page.c = static_cast<int16_t>(con.getch());
+  const Keystroke key = con.getkey();
+  page.c = static_cast<int16_t>(key.code);
   message.dismiss(con);
   key_step(page, history);
   if (page.c == 0) {
@@ -64,8 +72,8 @@ void key_path(Page& page, Console& con, History& history, MenuMessage& message) 
     page.c = 0;
   }
   shift(page, con);
-  if (undo_keys(page, con, history)) return;
-  if (save_key(page, con, message)) return;
+  if (undo_keys(key, page, con, history)) return;
+  if (save_key(key, page, con, message)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);

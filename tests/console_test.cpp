@@ -179,7 +179,7 @@ TEST_F(ConsoleTest, AWaitPassWaitsWhicheverItAsksFirst) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
-  backend.batches.push_back({static_cast<uint8_t>(0), static_cast<uint8_t>(72)});
+  backend.batches.push_back({static_cast<uint8_t>(0), ScanCode{72}});
   EXPECT_EQ(con.getch(), 0);
   EXPECT_EQ(con.kbhit(), 1);
   EXPECT_EQ(con.getch(), 72);

@@ -19,6 +19,7 @@ using testing::kLeft;
 using testing::kMiddle;
 using testing::kRight;
 using testing::Mouse;
+using testing::Scan;
 using testing::Session;
 
 // `n` picture cells from (col, row), going right or down.
@@ -227,7 +228,7 @@ TEST(Drag, AMovementDuringAKeyPathIsOneStepFromWhereTheKeyLeftTheCursor) {
        {{5, 3, 'a'}, {8, 6, '-'}, {9, 5, '|'}},
        {{5, 3, 'a'}, {6, 3, '-'}, {9, 6, '|'}}},
       // The down arrow moved the text position off the row the mouse moves along.
-      {"after the down arrow", {5, 3}, {Key(0), Key(80)}, {8, 3}, {{7, 3, '-'}}, {{5, 4, '-'}}},
+      {"after the down arrow", {5, 3}, {Key(0), Scan(80)}, {8, 3}, {{7, 3, '-'}}, {{5, 4, '-'}}},
       // The key does nothing on the menu bar row and leaves the cursor on the clicked cell.
       {"on the menu bar row",
        {10, 0},

@@ -23,6 +23,10 @@ namespace traxelon::testing {
 inline ScriptedBackend::Item Key(int code) {
   return static_cast<uint8_t>(code);
 }
+// The scan code of an extended key, the second of its two codes.
+inline ScriptedBackend::Item Scan(int code) {
+  return ScanCode{static_cast<uint8_t>(code)};
+}
 inline ScriptedBackend::Item Mouse(int buttons, int col, int row) {
   return MouseEvent{static_cast<uint16_t>(buttons), static_cast<int16_t>(col),
                     static_cast<int16_t>(row)};
@@ -54,7 +58,7 @@ class Session {
     return *this;
   }
   // An extended key: 0 and its scan code, in one read.
-  Session& ext(int scan) { return at_once({Key(0), Key(scan)}); }
+  Session& ext(int scan) { return at_once({Key(0), Scan(scan)}); }
   // Ctrl+C: the break key.
   Session& ctrl_c() { return at_once({Break()}); }
   // Bytes as the terminal sends them, in one read.

@@ -21,6 +21,7 @@ using testing::kHelpZone;
 using testing::kLeft;
 using testing::kRight;
 using testing::Mouse;
+using testing::Scan;
 using testing::Session;
 
 struct Case {
@@ -131,7 +132,7 @@ TEST(OneRead, OnlyCtrlCFromTheTerminalIsTheBreakKey) {
     Session s;
     s.click(kHelpZone, 0);
     for (int p = 1; p < page; ++p) s.key(' ');
-    s.at_once({Key(0), Key(3)});
+    s.at_once({Key(0), Scan(3)});
     s.keys("  ");  // whatever pages are left
     s.run();
     EXPECT_FALSE(s.ended());

@@ -19,7 +19,7 @@ void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
     constexpr int kOften[] = {19, 25, 26, 25, 26, 25, 26, 26};
     int code = kind == 0 ? kOften[pick(0, 7)] : pick(0, 255);
     sink.key_arrived(static_cast<uint8_t>(code));
-    if (code == 0) sink.key_arrived(static_cast<uint8_t>(pick(0, 255)));
+    if (code == 0) sink.scan_code_arrived(static_cast<uint8_t>(pick(0, 255)));
     return;
   }
   // Mostly small moves with the buttons kept, sometimes a jump or a change of buttons.
