@@ -76,6 +76,9 @@ class InputSink {
   virtual void break_now() {}
   // How many more events the sink takes now; a backend reads no more input than that.
   virtual size_t room() const { return SIZE_MAX; }
+  // The next event arrives together with the one before it: one pass of the wait sees both. A
+  // script says so; from a terminal, arrival order is time order and nothing arrives together.
+  virtual void next_arrives_together() {}
 
  protected:
   ~InputSink() = default;
@@ -119,29 +122,49 @@ struct Regs {
 };
 
 // The input model. Everything the backend hands over forms one stream of events in arrival
-// order: key codes (Ctrl+C from the terminal marked as the break key) and mouse reports. The
-// three ways of reading it take from that one stream, as a PC's keyboard buffer and mouse
-// driver read in turn would:
+// order: key codes (each with its origin; Ctrl+C from the terminal marked as the break key) and
+// mouse reports.
+//
+// Moments. One read often brings several events (a key and the mouse reports that followed it,
+// over SSH or tmux), but they are moments the editor was waiting through, not input that piled
+// up while it was busy. So what the backend hands over is pending at first, and arrives one
+// event at a time: whenever the console would wait for input, the next pending event arrives
+// instead, and only with nothing pending does it wait for the backend. The editor sees the same
+// input at the same points however it was split into reads. An extended key's scan code
+// arrives with its 0; a script can have several events arrive together, so that one pass of the
+// wait sees them all (next_arrives_together); a terminal never does.
+//
+// Of what has arrived, the three ways of reading take in turn, as a PC's keyboard buffer and
+// mouse driver would:
 //
 // - A poll (mouse function 3) takes the first event when it is a mouse report, one report per
 //   poll, and answers with the pointer as that report leaves it; otherwise it answers with the
-//   pointer as it was. While a button is held, it takes the first mouse report wherever it
-//   stands: keys typed meanwhile wait, in order, until the loop looks at the keyboard again.
-// - kbhit sees a key only when a key is first and the last poll took no press; the break key
-//   there ends the process.
-// - getch takes the first key, first folding every mouse report before it into the pointer (its
-//   position and buttons) without remembering a click; with no key at all it folds every report
-//   and waits for one.
+//   pointer as it was. While a button is held it takes the first report wherever it stands:
+//   keys typed meanwhile wait, in order, until the loop looks at the keyboard again.
+// - kbhit sees a key when a key is first; the break key there ends the process.
+// - getch takes the first key, first folding every report before it into the pointer (its
+//   position and buttons) without remembering a click; with no key it folds every report and
+//   waits for one, so reports that arrive while it waits (the help pages) move the pointer.
 //
-// So a click followed by a key in one read is a click and then the key (a press is clicked
-// before a key behind it, which waits for the release), and a key followed by a click is the
-// key and then the press, as if they had come one at a time in that order.
+// Whether a poll that finds no report to take answers at once or waits first is the console's
+// state (Console::State), changed only by the three ways of reading:
 //
-// Nothing spins: when the next poll's answer could only change with new input (a wait pass
-// found nothing, or a held button did not move), that poll waits for the backend instead. The
-// stream is bounded: the backend reads no more than the room left (room()); keys that arrive
-// beyond it are dropped, as a full keyboard buffer drops them, and mouse reports are always
-// kept, so that a release behind a flood of keys is still seen.
+//   kLive   Input was taken since the console last waited: the poll answers at once. The state
+//           at the start, after a poll took a report and after getch took a key.
+//   kStill  The last poll took nothing and found no button down: the poll answers at once. A
+//           kbhit that then finds nothing arrived makes it kIdle.
+//   kIdle   A whole pass of the wait found nothing: the poll waits for the next event first.
+//   kHeld   A button is down and the last poll took no report: the poll waits for the next
+//           report first (keys that arrive meanwhile wait behind it).
+//
+// So nothing spins, and the poll after a key path or a click path (always kLive) takes no
+// report that came after the key or the click it handled: the polls of the wait take them, one
+// a pass, as if each had come on its own.
+//
+// The stream is bounded: the backend reads no more than the room left (room()). A key that
+// arrives while kCapacity events have arrived and wait is dropped, as a full keyboard buffer
+// drops it; mouse reports are always kept, and in kHeld the backend may read past a full stream,
+// so that a release behind a flood of keys is still seen.
 class Console final : private InputSink {
  public:
   // Events the stream holds before the backend stops reading.
@@ -194,6 +217,12 @@ class Console final : private InputSink {
     MouseEvent mouse;
     KeyOrigin origin = KeyOrigin::kKey;
   };
+  struct Pending {
+    Event event;
+    bool together;  // arrives with the event before it
+  };
+  // See the input model above.
+  enum class State : uint8_t { kLive, kStill, kIdle, kHeld };
 
   void key_arrived(uint8_t code) override;
   void scan_code_arrived(uint8_t code) override;
@@ -201,26 +230,27 @@ class Console final : private InputSink {
   void mouse_arrived(MouseEvent ev) override;
   void break_now() override;
   size_t room() const override;
+  void next_arrives_together() override { together_ = true; }
 
   void write(uint8_t ch);
   void newline();
   void gather();
   void wait_for_input();
-  void push_key(Event ev);
+  void push(Event ev, bool together);
+  void arrive(const Event& ev);
+  void next_moment();
   std::optional<MouseEvent> take_report();
-  bool has_report() const;
   [[noreturn]] void interrupt();
 
   Backend& backend_;
   Display display_;
   uint8_t attr_ = 0x07;
 
-  std::deque<Event> stream_;       // arrived and not yet taken, in arrival order
+  std::deque<Pending> pending_;  // handed over, not yet arrived, in arrival order
+  std::deque<Event> arrived_;    // arrived and not yet taken, in arrival order
+  bool together_ = false;        // the next event handed over arrives with the one before
+  State state_ = State::kLive;
   MouseEvent pointer_{0, 40, 12};  // the state the polls answer with
-  bool polled_still_ = false;      // last poll took no report and found no button
-  bool idle_ = false;              // the next poll's answer cannot change without new input
-  bool pressed_ = false;  // last poll took a report with a button down: a key behind it waits
-  bool waiting_for_report_ = false;  // a held button waits: read past a full stream of keys
 
   struct Wake {
     Backend::Clock::time_point when;

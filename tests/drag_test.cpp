@@ -241,12 +241,13 @@ TEST(Drag, AMovementDuringAKeyPathIsOneStepFromWhereTheKeyLeftTheCursor) {
     SCOPED_TRACE(c.name);
     Session s;
     auto [col, row] = c.clicked;
-    // The wait's poll takes the first report and finds the key; the second report is left for
-    // the poll after the key path. No button is down.
-    std::vector<ScriptedBackend::Item> read{Mouse(0, col, row)};
-    read.insert(read.end(), c.key.begin(), c.key.end());
-    read.push_back(Mouse(0, c.moved_to.first, c.moved_to.second));
-    s.click(col, row).at_once(read).run();
+    // All there at once: the wait's poll takes the first report and finds the key; the second
+    // report, a movement made while the key path ran, is left for the poll after it. No button
+    // is down.
+    std::vector<ScriptedBackend::Item> moment{Mouse(0, col, row)};
+    moment.insert(moment.end(), c.key.begin(), c.key.end());
+    moment.push_back(Mouse(0, c.moved_to.first, c.moved_to.second));
+    s.click(col, row).together(moment).run();
     int written = 0;
     for (int x = 0; x < kMapColumns; ++x)
       for (int y = 0; y < kMapRows; ++y) written += s.page().map[x][y] != ' ';

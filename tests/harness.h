@@ -47,10 +47,17 @@ constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
 
 class Session {
  public:
-  // Items that arrive in one read.
+  // Items that arrive in one read, which the editor takes one at a time.
   Session& at_once(std::vector<ScriptedBackend::Item> items) {
     backend_.batches.push_back(std::move(items));
     return *this;
+  }
+  // Items that arrive together: one pass of the wait sees them all, and what the pass leaves
+  // is there for the poll right after the path it starts, as input that came while that path
+  // ran would be. Only a script can do this; a terminal's reads come one event at a time.
+  Session& together(std::vector<ScriptedBackend::Item> items) {
+    items.insert(items.begin(), Together{});
+    return at_once(std::move(items));
   }
   Session& key(int code) { return at_once({Key(code)}); }
   Session& keys(std::string_view text) {

@@ -3,9 +3,14 @@
 // run) and the break key is never sent; every other zone is. Ctrl+Z, Ctrl+Y and Ctrl+S (which
 // saves into the current directory) come often, and each undo and redo is checked against the
 // storm's own record of the steps (undo_record.h).
+//
+// The events come from the seed alone; how they are split into reads is a second choice: one
+// event a read, or reads of random sizes from a seed of their own. Either way the editor must
+// end with the same page (storm_test.cpp compares them).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -19,13 +24,18 @@ struct Result {
   long events = 0;
   size_t undos = 0;     // undos and redos that acted, each checked
   std::string failure;  // empty when every check held
+  Page page{};          // the page at the end
 };
 
 class StormBackend final : public Backend {
  public:
-  // `loaded`: anchor values a data file in the directory may bring in.
-  StormBackend(const Page& page, uint64_t seed, long events, std::set<int16_t> loaded)
-      : page_(page), rng_(seed), left_(events), loaded_(std::move(loaded)) {}
+  // `loaded`: anchor values a data file in the directory may bring in. `reads`: the seed of the
+  // sizes of the reads; none, one event a read.
+  StormBackend(const Page& page, uint64_t seed, long events, std::set<int16_t> loaded,
+               std::optional<uint64_t> reads)
+      : page_(page), rng_(seed), left_(events), loaded_(std::move(loaded)) {
+    if (reads) reads_.emplace(*reads);
+  }
 
   bool mouse_present() override { return true; }
   void collect(InputSink& sink, bool wait, const Display& display) override;
@@ -37,11 +47,15 @@ class StormBackend final : public Backend {
 
  private:
   void check(const Display& display);
+  void deliver(InputSink& sink);
+  void one_event(InputSink& sink);
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   const Page& page_;
   std::mt19937_64 rng_;
-  long left_;
+  std::optional<std::mt19937_64> reads_;
+  long left_;           // events not yet in a read
+  long read_left_ = 0;  // events of the current read not yet handed over
   std::set<int16_t> loaded_;
   long delivered_ = 0;
   uint16_t buttons_ = 0;
@@ -52,7 +66,7 @@ class StormBackend final : public Backend {
 struct Stop {};
 
 // Runs `events` random events with `seed` in the current directory, where Load reads whatever
-// schematic lies there.
-Result run(uint64_t seed, long events);
+// schematic lies there; `reads` as for StormBackend.
+Result run(uint64_t seed, long events, std::optional<uint64_t> reads = std::nullopt);
 
 }  // namespace traxelon::storm
