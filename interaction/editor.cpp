@@ -116,7 +116,6 @@ void run_editor(Page& page, Console& con, History& history) {
   con.textcolor(15);
   con.textbackground(1);
   init_page(page);
-  history.reset(page);
   screen(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 
@@ -132,6 +131,11 @@ void run_editor(Page& page, Console& con, History& history) {
   inregs.ax = 3;  // from here on every call is a poll
   con.mouse(inregs, outregs);
   take_mouse_cell(page, outregs);
+  // The schematic in the directory is what the user came to edit: it is read at once, as a
+  // click on Load reads it (without a picture there the page stays blank), and undo goes back
+  // no further than the page as it then is.
+  load(page, con);
+  history.reset(page);
 
   MenuMessage message;  // what Ctrl+S says on the menu bar, for a while
   bool stroke = false;  // the buttons are down, and the press has begun its undo step

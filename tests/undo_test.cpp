@@ -139,7 +139,7 @@ const std::vector<Script> kCrowded = {
 TEST(Undo, EveryKindOfActionIsUndoneToTheStateBeforeAndRedoneToTheStateAfter) {
   testing::ScratchDir scratch;
   scratch.enter();
-  {  // a schematic to load: a capacitor and a label
+  {  // a schematic to load, which each run also opens at its start: a capacitor and a label
     Session saved;
     saved.click(9, 0).click(20, 10).click(5, 22).keys("loaded").run();
     std::ofstream(kTextName, std::ios::binary) << picture_bytes(saved.page());
@@ -201,7 +201,9 @@ TEST(Undo, EveryKindOfActionIsUndoneToTheStateBeforeAndRedoneToTheStateAfter) {
        keys({kCtrlR})},
       {"a page shift with a component held", {place_resistor, clicks({{6, 0}})}, keys({kCtrlD})},
       {"Load", {place_resistor, stroke(30, 12, {{40, 12}})}, clicks({{kLoadZone, 0}})},
-      {"Load with a component held", {clicks({{3, 0}})}, clicks({{kLoadZone, 0}})},
+      {"Load with a component held",
+       {stroke(30, 12, {{40, 12}}), clicks({{3, 0}})},
+       clicks({{kLoadZone, 0}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
