@@ -44,8 +44,8 @@ struct Slot {
 class PairWriter {
  public:
   PairWriter(const std::string& dir, std::string_view text, std::string_view data,
-             PairProblem& problem)
-      : dir_(dir), journal_(dir), problem_(problem) {
+             PairProblem& problem, bool backup)
+      : dir_(dir), journal_(dir), problem_(problem), backup_(backup) {
     slots_[kText].bytes = text;
     slots_[kData].role = kData;
     slots_[kData].bytes = data;
@@ -66,7 +66,8 @@ class PairWriter {
       }
     }
     if (journaled_) {
-      keep_old_files();
+      keep_old_files();  // to put back should the Save fail, and to become the backup
+      if (!backup_) journal_.note_no_backup();
       sync_directories();
       if (!journal_.commit()) {
         fail(in_directory(dir_, kJournalName), errno);
@@ -302,7 +303,12 @@ class PairWriter {
       if (s.way == Way::kCopy) drop_staged(s);
       kept[s.role] = s.kept;
     }
-    place_backups(dir_, kept);
+    if (backup_) {
+      place_backups(dir_, kept);
+    } else {
+      for (const std::string& old : kept)
+        if (!old.empty()) disk().unlink(old.c_str());
+    }
     sync_directories();
     journal_.remove();
   }
@@ -310,6 +316,7 @@ class PairWriter {
   std::string dir_;
   JournalWriter journal_;
   PairProblem& problem_;
+  bool backup_;
   bool journaled_ = false;
   Slot slots_[2];
 };
@@ -327,13 +334,13 @@ std::string describe(const PairProblem& problem) {
 }
 
 PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,
-                     PairProblem& problem) {
+                     PairProblem& problem, bool backup) {
   PairView view;
   if (!settle(dir, view)) {
     problem = PairProblem{in_directory(dir, kJournalName), errno, ""};
     return PairWrite::kFirstNotOpened;
   }
-  return PairWriter(dir, text, data, problem).run();
+  return PairWriter(dir, text, data, problem, backup).run();
 }
 
 }  // namespace traxelon

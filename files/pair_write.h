@@ -32,8 +32,9 @@ std::string describe(const PairProblem& problem);
 // regular file (a FIFO, a socket, a device) is refused.
 // Where the directory takes new files, the new files are complete and named in the journal
 // before either file is touched, and the old pair becomes the backup ("traxelon.txt~",
-// "traxelon.dat~"). Call with the directory locked and the signals held.
+// "traxelon.dat~"); without `backup`, the old pair goes and an earlier backup stays as it is.
+// Call with the directory locked and the signals held.
 PairWrite write_pair(const std::string& dir, std::string_view text, std::string_view data,
-                     PairProblem& problem);
+                     PairProblem& problem, bool backup = true);
 
 }  // namespace traxelon

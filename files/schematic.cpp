@@ -132,18 +132,30 @@ PairWrite save_pair(const Page& page, const std::string& dir) {
   return save_pair(page, dir, ignored);
 }
 
-PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem) {
+PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem, bool backup) {
   const std::string text = picture_bytes(page);
   const std::string data = anchor_bytes(page);
   DirectoryLock lock(dir);  // waits while another editor saves or loads here
   HeldSignals held;
-  const PairWrite result = write_pair(dir, text, data, problem);
+  const PairWrite result = write_pair(dir, text, data, problem, backup);
   if (result == PairWrite::kDone) note_on_disk(page);
   return result;
 }
 
-std::string_view save_and_go_on(const Page& page) {
-  switch (save_pair(page)) {
+namespace {
+
+// Saves for the editor: the session's first save that succeeds makes the backup.
+PairWrite save_in_session(const Page& page, SaveSession& session, PairProblem& problem) {
+  const PairWrite result = save_pair(page, ".", problem, !session.saved);
+  if (result == PairWrite::kDone) session.saved = true;
+  return result;
+}
+
+}  // namespace
+
+std::string_view save_and_go_on(const Page& page, SaveSession& session) {
+  PairProblem ignored;
+  switch (save_in_session(page, session, ignored)) {
     case PairWrite::kDone:
       return "Saved";
     case PairWrite::kFirstNotOpened:
@@ -160,9 +172,9 @@ void load(Page& page, Console& con) {
   if (read_pair(page).text) screen(page, con);
 }
 
-void savedata(Page& page, Console& con) {
+void savedata(Page& page, Console& con, SaveSession& session) {
   PairProblem problem;
-  switch (save_pair(page, ".", problem)) {
+  switch (save_in_session(page, session, problem)) {
     case PairWrite::kDone:
       quit(con);
     case PairWrite::kFirstNotOpened:

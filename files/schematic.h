@@ -41,14 +41,23 @@ size_t encode_picture(const Page& page, char* out);  // returns the length
 void encode_anchors(const Page& page, char* out);
 
 // Writes the pair of `page` into `dir` (see write_pair: the old pair stays whole when anything
-// fails, and becomes the backup when the Save succeeds). The outcome names which file failed, as
-// the Save messages do; `problem` says which file and why.
+// fails, and becomes the backup when the Save succeeds and `backup` asks for one). The outcome
+// names which file failed, as the Save messages do; `problem` says which file and why.
 PairWrite save_pair(const Page& page, const std::string& dir = ".");
-PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem);
+PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem,
+                    bool backup = true);
+
+// The saves of one editing session. Only the first that succeeds keeps the pair it replaces as
+// the backup; the later ones leave the backup alone, so that it holds the pair as it stood
+// before the session first replaced it (or, when there was none, whatever an earlier session
+// left).
+struct SaveSession {
+  bool saved = false;  // a save of this session has written the pair
+};
 
 // Ctrl+S: writes the pair into the current directory exactly as the Save zone does, without
 // ending. Returns what the menu bar is to say: "Saved", or the failure in short.
-std::string_view save_and_go_on(const Page& page);
+std::string_view save_and_go_on(const Page& page, SaveSession& session);
 
 // The Load zone: reads the pair in the current directory and repaints.
 void load(Page& page, Console& con);
@@ -56,6 +65,6 @@ void load(Page& page, Console& con);
 // The Save zone: writes the pair into the current directory and ends the process. A failure
 // gives its own message, and leaves the line that says which file and why for the last words
 // (see files/recovery.h).
-[[noreturn]] void savedata(Page& page, Console& con);
+[[noreturn]] void savedata(Page& page, Console& con, SaveSession& session);
 
 }  // namespace traxelon

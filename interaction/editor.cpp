@@ -54,13 +54,15 @@ bool undo_keys(const Keystroke& key, Page& page, Console& con, History& history)
 
 // Ctrl+S, tested on its own like the page-shift keys: the pair is written as Save writes it,
 // and the editor goes on; the menu bar says how it went. Whether the key was Ctrl+S.
-bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage& message) {
+bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage& message,
+              SaveSession& saves) {
   if (!added_key(key, kCtrlS)) return false;
-  message.show(con, save_and_go_on(page));
+  message.show(con, save_and_go_on(page, saves));
   return true;
 }
 
-void key_path(Page& page, Console& con, History& history, MenuMessage& message) {
+void key_path(Page& page, Console& con, History& history, MenuMessage& message,
+              SaveSession& saves) {
   page.k = 0;
   const Keystroke key = con.getkey();
   page.c = static_cast<int16_t>(key.code);
@@ -73,14 +75,14 @@ void key_path(Page& page, Console& con, History& history, MenuMessage& message) 
   }
   shift(page, con);
   if (undo_keys(key, page, con, history)) return;
-  if (save_key(key, page, con, message)) return;
+  if (save_key(key, page, con, message, saves)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 }
 
 void click_path(Page& page, Console& con, const Regs& outregs, History& history,
-                MenuMessage& message) {
+                MenuMessage& message, SaveSession& saves) {
   message.dismiss(con);
   history.begin(page);
   page.x = static_cast<int16_t>(outregs.cx >> 3);
@@ -90,7 +92,7 @@ void click_path(Page& page, Console& con, const Regs& outregs, History& history,
   if (page.position >= 66 && page.position <= 69) help(page, con);
   if (page.position >= 56 && page.position <= 59) load(page, con);
   if (page.position >= 61 && page.position <= 64) quit(con);
-  if (page.position >= 51 && page.position <= 54) savedata(page, con);
+  if (page.position >= 51 && page.position <= 54) savedata(page, con, saves);
   pickup(page, con);
   place(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
@@ -138,6 +140,7 @@ void run_editor(Page& page, Console& con, History& history) {
   history.reset(page);
 
   MenuMessage message;  // what Ctrl+S says on the menu bar, for a while
+  SaveSession saves;    // the first save of the session keeps the backup
   bool stroke = false;  // the buttons are down, and the press has begun its undo step
   for (;;) {
     page.xstart = page.xmouse;
@@ -158,9 +161,9 @@ void run_editor(Page& page, Console& con, History& history) {
     take_mouse_cell(page, outregs);
 
     if (page.k != 0) {
-      key_path(page, con, history, message);
+      key_path(page, con, history, message, saves);
     } else {
-      click_path(page, con, outregs, history, message);
+      click_path(page, con, outregs, history, message, saves);
       stroke = true;
     }
   }

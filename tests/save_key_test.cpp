@@ -79,8 +79,42 @@ TEST(SaveKey, EditingGoesOnAndTheNextCtrlSSavesTheNewState) {
   EXPECT_EQ(s.page().occupied[cell_position(50, 10)], 1);  // the held resistor, placed after
   const std::string text = read_bytes("traxelon.txt");
   ASSERT_EQ(text.size(), 1848u);
-  EXPECT_EQ(text[10 * 77 + 50], '+');                    // its first cell, (50, 11), on line 11
-  EXPECT_EQ(read_bytes("traxelon.txt~").size(), 1848u);  // the first Ctrl+S's pair is the backup
+  EXPECT_EQ(text[10 * 77 + 50], '+');         // its first cell, (50, 11), on line 11
+  EXPECT_FALSE(fs::exists("traxelon.txt~"));  // there was no pair before this session
+}
+
+// One backup per editing session: the first save of the session keeps the pair it replaces,
+// and the later ones leave that backup alone, so that it holds the pair as it stood before the
+// session first replaced it.
+TEST(SaveKey, TheBackupKeepsThePairAsItWasBeforeTheSessionSavedIt) {
+  ScratchDir here;
+  here.enter();
+  Session earlier;
+  earlier.click(10, 5).keys("old").key(kCtrlS).run();
+  const std::string old_text = read_bytes("traxelon.txt"), old_data = read_bytes("traxelon.dat");
+  ASSERT_EQ(old_text.substr(4 * 77 + 10, 3), "old");
+
+  Session s;
+  s.click(10, 6).keys("one").key(kCtrlS).click(10, 7).keys("two").key(kCtrlS);
+  s.click(kSaveZone, 0).run();
+  EXPECT_EQ(s.status(), 1);
+  EXPECT_EQ(read_bytes("traxelon.txt").substr(6 * 77 + 10, 3), "two");
+  EXPECT_EQ(read_bytes("traxelon.txt~"), old_text);
+  EXPECT_EQ(read_bytes("traxelon.dat~"), old_data);
+
+  // A session that finds no pair keeps no backup, and leaves an older one as it is.
+  fs::remove("traxelon.txt");
+  fs::remove("traxelon.dat");
+  Session fresh;
+  fresh.click(10, 8).keys("new").key(kCtrlS).key('s').key(kCtrlS).run();
+  EXPECT_EQ(read_bytes("traxelon.txt").substr(7 * 77 + 10, 4), "news");
+  EXPECT_EQ(read_bytes("traxelon.txt~"), old_text);
+
+  // The next session keeps the pair it found.
+  const std::string found = read_bytes("traxelon.txt");
+  Session next;
+  next.click(10, 9).keys("x").key(kCtrlS).key('y').key(kCtrlS).run();
+  EXPECT_EQ(read_bytes("traxelon.txt~"), found);
 }
 
 TEST(SaveKey, TheMenuBarSaysSavedForAboutTwoSecondsThenShowsAgainByItself) {
