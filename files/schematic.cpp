@@ -89,6 +89,20 @@ void encode_anchors(const Page& page, char* out) {
   }
 }
 
+std::vector<int> rows_not_kept(const Page& page) {
+  std::vector<int> rows;
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    for (int column = kLineCells; column < kColumns; ++column) {
+      const int16_t cell = page.map[column][row];
+      if (cell != ' ' && cell != 0) {
+        rows.push_back(row);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
 std::string picture_bytes(const Page& page) {
   std::string bytes(kLongestPicture, '\0');
   bytes.resize(encode_picture(page, bytes.data()));
@@ -157,7 +171,7 @@ std::string_view save_and_go_on(const Page& page, SaveSession& session) {
   PairProblem ignored;
   switch (save_in_session(page, session, ignored)) {
     case PairWrite::kDone:
-      return "Saved";
+      return rows_not_kept(page).empty() ? "Saved" : "Saved; columns 75-79 not kept";
     case PairWrite::kFirstNotOpened:
       return "Cannot open text file";
     case PairWrite::kSecondNotOpened:
@@ -176,6 +190,13 @@ void savedata(Page& page, Console& con, SaveSession& session) {
   PairProblem problem;
   switch (save_in_session(page, session, problem)) {
     case PairWrite::kDone:
+      if (const std::vector<int> rows = rows_not_kept(page); !rows.empty()) {
+        std::string line = rows.size() == 1 ? "traxelon: columns 75-79 of row "
+                                            : "traxelon: columns 75-79 of rows ";
+        for (size_t i = 0; i < rows.size(); ++i)
+          line += (i == 0 ? "" : ", ") + std::to_string(rows[i]);
+        con.err(line + " were not saved (traxelon.txt keeps columns 0-74)\n");
+      }
       quit(con);
     case PairWrite::kFirstNotOpened:
       con.err("Cannot open text file.\n");

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/console.h"
 #include "files/pair_names.h"
@@ -34,6 +35,11 @@ PairRead read_pair(Page& page, const std::string& dir = ".");
 std::string picture_bytes(const Page& page);
 std::string anchor_bytes(const Page& page);
 
+// The drawing rows (1..24, in order) that show something in columns 75..79, which the screen
+// shows and the text file does not keep: a cell there other than a blank or code 0 (which shows
+// as a blank).
+std::vector<int> rows_not_kept(const Page& page);
+
 // The same into buffers of these sizes, for where nothing may be allocated (a signal handler).
 inline constexpr size_t kLongestPicture = 24 * (2 * 75 + 2);  // every cell a 10
 inline constexpr size_t kAnchorBytes = 2 * kPositions;
@@ -56,7 +62,8 @@ struct SaveSession {
 };
 
 // Ctrl+S: writes the pair into the current directory exactly as the Save zone does, without
-// ending. Returns what the menu bar is to say: "Saved", or the failure in short.
+// ending. Returns what the menu bar is to say: "Saved" ("Saved; columns 75-79 not kept" when
+// rows_not_kept finds any), or the failure in short.
 std::string_view save_and_go_on(const Page& page, SaveSession& session);
 
 // The Load zone: reads the pair in the current directory and repaints.
@@ -64,7 +71,7 @@ void load(Page& page, Console& con);
 
 // The Save zone: writes the pair into the current directory and ends the process. A failure
 // gives its own message, and leaves the line that says which file and why for the last words
-// (see files/recovery.h).
+// (see files/recovery.h). A success names on standard error the rows that rows_not_kept finds.
 [[noreturn]] void savedata(Page& page, Console& con, SaveSession& session);
 
 }  // namespace traxelon

@@ -57,6 +57,23 @@ TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondStateAndThePairOfTheStartAsB
   EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon-recovered-1"));
 }
 
+// Column 77 shows on the screen, but the text file keeps columns 0..74 only: Ctrl+S says so.
+TEST(SaveKeyE2e, TextInColumn77IsSavedWithTheWordThatItIsNotKept) {
+  TMUX_REQUIRED();
+  ScratchDir scratch;
+  Tmux t(TmuxOptions{.cwd = scratch.path()});
+  ASSERT_TRUE(t.ready());
+  t.click(77, 5);
+  t.send("ab");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(77, 5, 2) == "ab"; }));
+  t.send("\x13");
+  ASSERT_TRUE(
+      t.wait_until([&] { return t.capture().text(51, 0, 29) == "Saved; columns 75-79 not kept"; }));
+  EXPECT_EQ(read_bytes(scratch.path() + "/traxelon.txt"), testing::text_file({}));
+  t.click(kQuitZone, 0);
+  EXPECT_EQ(t.wait_exit(), 1);
+}
+
 // What Ctrl+S saved is on disk: an ending that loses nothing more keeps no recovery copy.
 TEST(SaveKeyE2e, CtrlCAfterCtrlSKeepsNoRecoveryCopy) {
   TMUX_REQUIRED();

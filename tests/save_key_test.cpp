@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "files_util.h"
@@ -155,6 +156,40 @@ TEST(SaveKey, TheNextKeyOrClickTakesTheMessageAway) {
     if (!click) {
       EXPECT_EQ(s.page().map[10][5], 'c');
     }
+  }
+}
+
+// Columns 75..79 show on the screen but the text file keeps columns 0..74: Ctrl+S says when
+// anything there was left out.
+TEST(SaveKey, SaysWhenCellsOfColumns75To79AreNotKept) {
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> draw;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a label typed in column 77", [](Session& s) { s.click(77, 5).keys("ab"); },
+       "Saved; columns 75-79 not kept"},
+      {"a resistor placed near the right edge", [](Session& s) { s.click(3, 0).click(70, 8); },
+       "Saved; columns 75-79 not kept"},
+      {"a wire drawn up to column 75", [](Session& s) { s.press(70, 3).drag_to(76, 3).release(); },
+       "Saved; columns 75-79 not kept"},
+      {"a label up to column 74", [](Session& s) { s.click(72, 5).keys("abc"); }, "Saved"},
+      {"the text position alone in column 79", [](Session& s) { s.click(79, 24); }, "Saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir here;
+    here.enter();
+    Session s;
+    c.draw(s);
+    s.key(kCtrlS);
+    const size_t shown = s.scripted();
+    s.at_once({later(100ms)}).run();
+    ASSERT_GT(s.frames().size(), shown);
+    std::string says = c.says;
+    says.resize(kColumns - 51, ' ');
+    EXPECT_EQ(menu_words(s.frames()[shown]), says);
   }
 }
 

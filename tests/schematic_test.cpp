@@ -208,7 +208,9 @@ TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
   walk_through_and_save(s);
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.out(), "");
-  EXPECT_EQ(s.err(), "");
+  // The wire runs on into columns 75..78, which the text file does not keep.
+  EXPECT_EQ(s.err(),
+            "traxelon: columns 75-79 of row 10 were not saved (traxelon.txt keeps columns 0-74)\n");
   ASSERT_EQ(s.map_row(10).substr(70, 11), "---------  ");  // drawn up to column 78
 
   const std::string text = read_bytes(kText);
@@ -219,6 +221,22 @@ TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
   anchors[410] = 0;
   EXPECT_EQ(read_bytes(kData), data_file(anchors));
   for (uint16_t cell : s.display().cells) ASSERT_EQ(cell, 0x1F20);  // ended through quit
+}
+
+// Cells of columns 75..79 show on the screen, but the text file does not keep them: one line on
+// standard error says which rows lost something there. Without such cells there is none.
+TEST_F(SchematicFiles, SaveSaysWhichRowsLostCellsOfColumns75To79) {
+  Session more;
+  more.click(77, 3).keys("R1").click(79, 20).keys("x").click(3, 0).click(70, 22);
+  more.click(kSaveZone, 0).run();
+  EXPECT_EQ(more.status(), 1);
+  EXPECT_EQ(more.err(),
+            "traxelon: columns 75-79 of rows 3, 20, 22 were not saved (traxelon.txt keeps columns "
+            "0-74)\n");
+  Session inside;
+  inside.click(74, 3).keys("x").click(kSaveZone, 0).run();
+  EXPECT_EQ(inside.status(), 1);
+  EXPECT_EQ(inside.err(), "");
 }
 
 TEST_F(SchematicFiles, SaveThenLoadInANewRunRestoresTheDrawingAndItsComponentsMoveAgain) {
