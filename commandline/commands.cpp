@@ -102,8 +102,9 @@ int run_check(const Invocation& inv) {
 }
 
 int run_import(const Invocation& inv) {
-  if (const int error = directory_problem(inv.directory); error != 0) {
-    complain("cannot write into " + quoted(inv.directory) + ": " + reason(error));
+  const int missing = directory_problem(inv.directory);
+  if (missing != 0 && missing != ENOENT) {
+    complain("cannot write into " + quoted(inv.directory) + ": " + reason(missing));
     return 1;
   }
   auto page = std::make_unique<Page>();
@@ -112,10 +113,17 @@ int run_import(const Invocation& inv) {
     complain("cannot import " + quoted(inv.file) + ": " + *result.error);
     return 1;
   }
+  // The output directory is made when it is missing, one level of it as mkdir makes it, and
+  // taken away again should nothing be written into it.
+  if (missing != 0 && disk().mkdir(inv.directory.c_str(), 0777) != 0) {
+    complain("cannot write into " + quoted(inv.directory) + ": " + reason(errno));
+    return 1;
+  }
   for (const std::string& warning : result.warnings) warn(quoted(inv.file) + ": " + warning);
 
   PairProblem problem;
   if (save_pair(*page, inv.directory, problem) == PairWrite::kDone) return 0;
+  if (missing != 0) disk().rmdir(inv.directory.c_str());
   const std::string why = problem.error != 0 ? reason(problem.error) : problem.reason;
   complain("cannot write " + quoted(problem.path) + ": " + why + "; the old pair is as it was");
   return 1;
