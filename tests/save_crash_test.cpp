@@ -107,6 +107,15 @@ Drawing drawing_of(const Page& page) {
   return {picture_bytes(page), anchor_bytes(page)};
 }
 
+// What the next editor finds once the one that was cut off is gone: the pair as Load reads it.
+Drawing next_load(CutDisk& disk) {
+  disk.revive();
+  Session after;
+  UseDisk use(disk);
+  after.click(kLoadZone, 0).run();
+  return drawing_of(after.page());
+}
+
 // The drawing saved: a resistor at (10, 5) and a label. (The editor reads the old pair first, as
 // it opens it at the start; a cut there leaves the Save nothing it can do.)
 Session& draw_new(Session& s) {
@@ -195,14 +204,7 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
       ASSERT_EQ(saving.status(), 1);
     }
     const bool cut = disk.was_cut();
-    disk.revive();
-
-    Session after;
-    {
-      UseDisk use(disk);
-      after.click(kLoadZone, 0).run();
-    }
-    const Drawing loaded = drawing_of(after.page());
+    const Drawing loaded = next_load(disk);
     ASSERT_TRUE(loaded == old_drawing || loaded == new_drawing);
     if (!cut) {
       ASSERT_EQ(loaded, new_drawing);  // the Save went through
@@ -273,13 +275,7 @@ TEST(SaveCutOff, ALaterSaveOfTheSessionNeverTouchesTheBackup) {
       second = drawing_of(saving.page());
     }
     const bool cut = disk.was_cut();
-    disk.revive();
-    Session after;
-    {
-      UseDisk use(disk);
-      after.click(kLoadZone, 0).run();
-    }
-    const Drawing loaded = drawing_of(after.page());
+    const Drawing loaded = next_load(disk);
     ASSERT_TRUE(loaded == first || loaded == second);
     ASSERT_EQ(std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~")), found);
     if (!cut) {
