@@ -6,7 +6,10 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 # Debian packages the build and the tests need.
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux strace libutf8proc-dev \
-                libpng-dev libxml2-utils librsvg2-bin ngspice binutils
+                libpng-dev libxml2-utils librsvg2-bin ngspice
+
+# readelf: the install test checks that the program is installed stripped.
+DEB_PACKAGES += binutils
 
 .PHONY: all build run test deps clean format fuzz bench install package e2e-xterm
 

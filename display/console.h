@@ -68,7 +68,7 @@ class InputSink {
   // The scan code of an extended key, right after the 0 that key_arrived handed over.
   virtual void scan_code_arrived(uint8_t code) = 0;
   // Ctrl+C as the terminal sent it: key code 3 that is also the break key. Only this is the
-  // break key; a code 3 from key_arrived (the second code of Ctrl+Space) is an ordinary key.
+  // break key; any other code 3 (the scan code of Ctrl+Space) is an ordinary key.
   virtual void break_arrived() = 0;
   virtual void mouse_arrived(MouseEvent ev) = 0;
   // The break key where nothing of the editor can see it (the terminal is too small to show

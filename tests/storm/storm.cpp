@@ -16,12 +16,16 @@ void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
   check(display);
   if (!failure_.empty() || (left_ <= 0 && read_left_ == 0)) throw Stop{};
   if (read_left_ == 0) {
-    long size = 1;
-    if (reads_) size = std::uniform_int_distribution<long>(1, 24)(*reads_);
-    read_left_ = std::min(size, left_);
+    read_left_ = std::min(split_ ? next_read_size() : 1, left_);
     left_ -= read_left_;
   }
   deliver(sink);
+}
+
+// 1 to 24 events, from a generator of its own (a 64-bit LCG), so that the events stay the same.
+long StormBackend::next_read_size() {
+  reads_ = reads_ * 6364136223846793005u + 1442695040888963407u;
+  return 1 + static_cast<long>((reads_ >> 33) % 24);
 }
 
 void StormBackend::deliver(InputSink& sink) {
@@ -76,7 +80,7 @@ void StormBackend::check(const Display& display) {
     fail("cursor");
 }
 
-Result run(uint64_t seed, long events, std::optional<uint64_t> reads) {
+Result run(uint64_t seed, long events, uint64_t reads) {
   std::set<int16_t> loaded;
   std::ifstream dat("traxelon.dat", std::ios::binary);
   for (int lo, hi; (lo = dat.get()) != EOF;) {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -30,12 +29,15 @@ struct Result {
 class StormBackend final : public Backend {
  public:
   // `loaded`: anchor values a data file in the directory may bring in. `reads`: the seed of the
-  // sizes of the reads; none, one event a read.
+  // sizes of the reads, or 0 for one event a read.
   StormBackend(const Page& page, uint64_t seed, long events, std::set<int16_t> loaded,
-               std::optional<uint64_t> reads)
-      : page_(page), rng_(seed), left_(events), loaded_(std::move(loaded)) {
-    if (reads) reads_.emplace(*reads);
-  }
+               uint64_t reads = 0)
+      : page_(page),
+        rng_(seed),
+        left_(events),
+        loaded_(std::move(loaded)),
+        split_(reads != 0),
+        reads_(reads) {}
 
   bool mouse_present() override { return true; }
   void collect(InputSink& sink, bool wait, const Display& display) override;
@@ -46,27 +48,29 @@ class StormBackend final : public Backend {
   bool ended() const { return ended_; }
 
  private:
-  void check(const Display& display);
   void deliver(InputSink& sink);
   void one_event(InputSink& sink);
+  long next_read_size();
+  void check(const Display& display);
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
   const Page& page_;
   std::mt19937_64 rng_;
-  std::optional<std::mt19937_64> reads_;
-  long left_;           // events not yet in a read
-  long read_left_ = 0;  // events of the current read not yet handed over
+  long left_;
   std::set<int16_t> loaded_;
   long delivered_ = 0;
   uint16_t buttons_ = 0;
   std::string failure_;
   bool ended_ = false;
+  bool split_;          // into reads of random sizes, else one event a read
+  uint64_t reads_;      // the state of the read sizes' generator
+  long read_left_ = 0;  // events of the current read not yet handed over
 };
 
 struct Stop {};
 
 // Runs `events` random events with `seed` in the current directory, where Load reads whatever
 // schematic lies there; `reads` as for StormBackend.
-Result run(uint64_t seed, long events, std::optional<uint64_t> reads = std::nullopt);
+Result run(uint64_t seed, long events, uint64_t reads = 0);
 
 }  // namespace traxelon::storm

@@ -11,7 +11,7 @@
 
 namespace {
 
-traxelon::storm::Result run_in_scratch(uint64_t seed, long events, std::optional<uint64_t> reads) {
+traxelon::storm::Result run_in_scratch(uint64_t seed, long events, uint64_t reads) {
   traxelon::testing::ScratchDir scratch;
   scratch.enter();
   return traxelon::storm::run(seed, events, reads);
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
   // Before the run, so that a sanitizer report or a crash still leaves the seed to rerun with.
   std::printf("storm: %ld events, seed %llu\n", events, static_cast<unsigned long long>(seed));
   std::fflush(stdout);
-  const traxelon::storm::Result single = run_in_scratch(seed, events, std::nullopt);
+  const traxelon::storm::Result single = run_in_scratch(seed, events, 0);
   traxelon::storm::Result batched;
-  if (single.failure.empty()) batched = run_in_scratch(seed, events, seed + 1);
+  if (single.failure.empty()) batched = run_in_scratch(seed, events, seed | 1);
   std::string failure = single.failure;
   if (failure.empty()) failure = batched.failure;
   if (failure.empty()) {
