@@ -8,6 +8,9 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux strace libutf8proc-dev \
                 libpng-dev libxml2-utils librsvg2-bin ngspice libngspice0 libngspice0-dev
 
+# readelf: the install test checks that the program is installed stripped.
+DEB_PACKAGES += binutils
+
 .PHONY: all build run test deps clean format fuzz bench install package e2e-xterm
 
 all: build
@@ -64,11 +67,12 @@ bench: build
 	@$(MAKE) --no-print-directory deps PACKAGES="vim nano strace python3"
 	@for b in bench/*.sh; do echo "== $$b"; bash $$b || exit 1; done
 
-# Installation: PREFIX and DESTDIR as usual.
+# Installation: PREFIX and DESTDIR as usual. The program is installed stripped; the build keeps
+# its debugging information.
 PREFIX ?= /usr/local
 install: build
 	cmake --build $(BUILD) --target manpage
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 package: build
 	cmake --build $(BUILD) --target manpage

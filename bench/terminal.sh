@@ -219,8 +219,8 @@ loaded="a full page loaded from a file"
 # traxelon: one session for every operation.
 s=main program=traxelon
 launch main "$binary"
-full_page "$work/main"
 first_paint "$first"
+full_page "$work/main"  # after the start, which would open it: Load reads it later
 expect '[ "$(format "#{mouse_all_flag},#{cursor_x},#{cursor_y}")" = "1,40,12" ]'
 
 pid=$(format '#{pane_pid}')

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "circuit/ascii.h"
 #include "circuit/netlist.h"
@@ -185,6 +187,9 @@ class Checker {
     }
   }
 
+  // Registered symbols that no longer stand whole. One whose cells on the sheet are intact but
+  // that reaches past its last column lost the cells there when it was saved (the screen shows
+  // columns 75..79, the text file keeps 0..74): that is told where the lost cells begin.
   void overdrawn() {
     const Page& page = c_.page();
     for (int row = kSheetTop; row <= kSheetBottom; ++row) {
@@ -192,8 +197,20 @@ class Checker {
         const int16_t entry = page.occupied[cell_position(col, row)];
         if (!is_record(entry) || component[entry][0] == 0 || symbol_appears(page, entry, col, row))
           continue;
-        add(col, row, Severity::kWarning,
-            std::string(symbol_noun(entry)) + " registered here is overdrawn; it is left out");
+        bool intact = true;
+        std::optional<std::pair<int, int>> cut;  // (row, col) of the first cell past the sheet
+        for_each_symbol_cell(entry, col, row, [&](int c, int r, uint8_t code) {
+          if (c >= kSheetColumns && (!cut || std::pair(r, c) < *cut)) cut = std::pair(r, c);
+          if (c < kSheetColumns && sheet_code(page, c, r) != code) intact = false;
+        });
+        if (intact && cut) {
+          add(cut->second, cut->first, Severity::kWarning,
+              std::string(symbol_noun(entry)) + " registered at " + place(col, row) +
+                  " reaches past column 75, the last the text file keeps; it is left out");
+        } else {
+          add(col, row, Severity::kWarning,
+              std::string(symbol_noun(entry)) + " registered here is overdrawn; it is left out");
+        }
       }
     }
   }

@@ -6,8 +6,9 @@
 // label, a box that nothing reaches (it has no pins, and the netlist leaves it out), a net with
 // only one connection (a pin or a label), two parts with the same name. Warnings: two wires
 // crossing next to where one of them ends, without a + ("crossing, not joined"), a registered
-// symbol overdrawn so that its cells no longer hold its characters, a part without a value, a net
-// with two names.
+// symbol overdrawn so that its cells no longer hold its characters, or one that reaches past the
+// text file's last column (told where its lost cells begin), a part without a value, a net with
+// two names.
 #pragma once
 
 #include <string>

@@ -48,7 +48,15 @@ int run_command_line(int argc, char** argv, int (*edit)()) {
       break;
   }
   if (chdir(inv.directory.c_str()) != 0) {
-    complain("cannot edit in " + quoted(inv.directory) + ": " + std::strerror(errno));
+    const std::string why = std::strerror(errno);
+    // `traxelon help` or `traxelon version` with no such directory meant the option.
+    if (inv.directory == "help" || inv.directory == "version") {
+      complain("cannot edit in " + quoted(inv.directory) + ": " + why +
+               "; options start with --, as in --" + inv.directory);
+      tell(kTryHelp.data(), kTryHelp.size());
+    } else {
+      complain("cannot edit in " + quoted(inv.directory) + ": " + why);
+    }
     return kUsage;
   }
   return edit();

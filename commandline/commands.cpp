@@ -110,14 +110,21 @@ int run_check(const Invocation& inv) {
 }
 
 int run_import(const Invocation& inv) {
-  if (const int error = directory_problem(inv.directory); error != 0) {
-    complain("cannot write into " + quoted(inv.directory) + ": " + reason(error));
+  const int missing = directory_problem(inv.directory);
+  if (missing != 0 && missing != ENOENT) {
+    complain("cannot write into " + quoted(inv.directory) + ": " + reason(missing));
     return 1;
   }
   auto page = std::make_unique<Page>();
   const DrawingImport result = import_drawing(inv.file, *page);
   if (result.error) {
     complain("cannot import " + quoted(inv.file) + ": " + *result.error);
+    return 1;
+  }
+  // The output directory is made when it is missing, one level of it as mkdir makes it, and
+  // taken away again should nothing be written into it.
+  if (missing != 0 && disk().mkdir(inv.directory.c_str(), 0777) != 0) {
+    complain("cannot write into " + quoted(inv.directory) + ": " + reason(errno));
     return 1;
   }
   for (const std::string& warning : result.warnings) warn(quoted(inv.file) + ": " + warning);
@@ -127,6 +134,7 @@ int run_import(const Invocation& inv) {
   const PairWrite saved = save_pair(*page, inv.directory, problem, warnings);
   tell(warnings);
   if (saved == PairWrite::kDone) return 0;
+  if (missing != 0) disk().rmdir(inv.directory.c_str());
   const std::string what =
       saved == PairWrite::kLocked ? in_directory(inv.directory, kTextName) : problem.path;
   complain("cannot write " + quoted(what) + ": " + reason_of(problem) +

@@ -22,6 +22,9 @@ the keyboard, in a terminal of at least 80 columns and 25 rows.
 
 With no command, edit the schematic whose two files, the picture "traxelon.txt"
 and the data file "traxelon.dat", are in DIRECTORY (default: the current one).
+The editor opens them at start, as a click on Load reads them (a directory with
+no picture starts on a blank page). Ctrl+S saves and goes on; the first save of
+a session keeps the pair it replaces as traxelon.txt~ and traxelon.dat~.
 
 Commands (a directory named like one is given as ./export, ./check and so on):
   export  write the drawing of the pair in DIRECTORY, read as Load reads it
@@ -35,8 +38,9 @@ Commands (a directory named like one is given as ./export, ./check and so on):
   import  make the pair from a plain-text drawing FILE (UTF-8 or code page 437,
           its first 24 lines and 75 columns), registering every menu bar symbol
           found in it, so that the editor can take it up and move it
-    -d, --output-dir=DIRECTORY  write the pair there (default: the current one);
-                                an old pair is replaced as Save replaces it
+    -d, --output-dir=DIRECTORY  write the pair there (default: the current one;
+                                made when missing); an old pair is replaced as
+                                Save replaces it
   netlist  write the SPICE netlist (for ngspice) of the circuit that the pair in
            DIRECTORY draws, for a deck to .include that adds the sources and
            the analysis

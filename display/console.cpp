@@ -88,7 +88,7 @@ void Console::newline() {
 // New input is fetched only when the stream has run dry: a long paste is taken from memory,
 // and the backend is asked again once the stream is used up.
 void Console::gather() {
-  if (stream_.empty()) backend_.collect(*this, false, display_);
+  if (pending_.empty() && arrived_.empty()) backend_.collect(*this, false, display_);
 }
 
 void Console::wait_for_input() {
@@ -106,8 +106,10 @@ void Console::wait_for_input() {
 
 void Console::pause_until(Backend::Clock::time_point until) {
   for (;;) {
-    for (const Event& ev : stream_)
+    for (const Event& ev : arrived_)
       if (ev.kind == Event::Kind::kBreak) interrupt();
+    for (const Pending& p : pending_)
+      if (p.event.kind == Event::Kind::kBreak) interrupt();
     if (backend_.now() >= until) return;
     backend_.collect_until(*this, display_, until);
   }
@@ -117,25 +119,48 @@ void Console::wake_at(Backend::Clock::time_point when, std::function<void()> the
   wake_ = Wake{when, std::move(then)};
 }
 
-void Console::push_key(Event ev) {
-  // Beyond the room given to the backend only a held button still reads: keys then wait in
-  // a full buffer and the newest are dropped.
-  if (stream_.size() >= kCapacity) return;
-  stream_.push_back(ev);
+// Where the console would wait for input, the next moment arrives: the first pending event and
+// those that came together with it. With nothing pending, the backend is waited for (it may
+// hand over nothing, when a wake-up came first).
+void Console::next_moment() {
+  if (pending_.empty()) wait_for_input();
+  if (pending_.empty()) return;
+  do {
+    arrive(pending_.front().event);
+    pending_.pop_front();
+  } while (!pending_.empty() && pending_.front().together);
+}
+
+void Console::arrive(const Event& ev) {
+  // A full buffer drops the newest keys; mouse reports are always kept.
+  if (ev.kind != Event::Kind::kMouse && arrived_.size() >= kCapacity) return;
+  arrived_.push_back(ev);
+}
+
+void Console::push(Event ev, bool together) {
+  together_ = false;
+  if (together && pending_.empty())
+    arrive(ev);  // the moment it belongs to has arrived already
+  else
+    pending_.push_back({ev, together});
 }
 
 void Console::key_arrived(uint8_t code) {
-  push_key({Event::Kind::kKey, code, {}});
+  push({Event::Kind::kKey, code, {}}, together_);
+}
+
+void Console::scan_code_arrived(uint8_t code) {
+  push({Event::Kind::kKey, code, {}, KeyOrigin::kScanCode}, true);  // with its 0
 }
 
 void Console::break_arrived() {
-  push_key({Event::Kind::kBreak, 3, {}});
+  push({Event::Kind::kBreak, 3, {}}, together_);
 }
 
 void Console::mouse_arrived(MouseEvent ev) {
   ev.col = std::clamp<int16_t>(ev.col, 0, kColumns - 1);
   ev.row = std::clamp<int16_t>(ev.row, 0, kRows - 1);
-  stream_.push_back({Event::Kind::kMouse, 0, ev});
+  push({Event::Kind::kMouse, 0, ev}, together_);
 }
 
 void Console::break_now() {
@@ -143,66 +168,59 @@ void Console::break_now() {
 }
 
 size_t Console::room() const {
-  size_t used = std::min(stream_.size(), kCapacity);
+  size_t used = std::min(pending_.size() + arrived_.size(), kCapacity);
   size_t left = kCapacity - used;
   // A held button waiting for its release must be able to read on, or it would wait for ever.
-  if (waiting_for_report_) left = std::max<size_t>(left, 256);
+  if (state_ == State::kHeld) left = std::max<size_t>(left, 256);
   return left;
 }
 
-bool Console::has_report() const {
-  for (const Event& ev : stream_)
-    if (ev.kind == Event::Kind::kMouse) return true;
-  return false;
-}
-
-// The report a poll takes: the first event when it is one; while a button is held, the first
-// report wherever it stands.
+// The report a poll takes: the first arrived event when it is one; while a button is held, the
+// first arrived report wherever it stands.
 std::optional<MouseEvent> Console::take_report() {
-  if (stream_.empty()) return std::nullopt;
-  if (stream_.front().kind == Event::Kind::kMouse) {
-    MouseEvent ev = stream_.front().mouse;
-    stream_.pop_front();
+  if (arrived_.empty()) return std::nullopt;
+  if (arrived_.front().kind == Event::Kind::kMouse) {
+    MouseEvent ev = arrived_.front().mouse;
+    arrived_.pop_front();
     return ev;
   }
   if (pointer_.buttons == 0) return std::nullopt;
-  for (auto it = stream_.begin(); it != stream_.end(); ++it) {
+  for (auto it = arrived_.begin(); it != arrived_.end(); ++it) {
     if (it->kind == Event::Kind::kMouse) {
       MouseEvent ev = it->mouse;
-      stream_.erase(it);
+      arrived_.erase(it);
       return ev;
     }
   }
   return std::nullopt;
 }
 
-int Console::getch() {
+Keystroke Console::getkey() {
   gather();
   for (;;) {
-    while (!stream_.empty()) {
-      Event ev = stream_.front();
-      stream_.pop_front();
+    while (!arrived_.empty()) {
+      Event ev = arrived_.front();
+      arrived_.pop_front();
       if (ev.kind == Event::Kind::kMouse) {
         pointer_ = ev.mouse;  // the pointer moves and the buttons change; no click is kept
         continue;
       }
-      idle_ = polled_still_ = false;
-      return ev.code;
+      state_ = State::kLive;
+      return {ev.code, ev.origin};
     }
-    wait_for_input();
+    next_moment();
   }
 }
 
 int Console::kbhit() {
   gather();
-  if (pressed_) return 0;  // the press came first; whatever is behind it waits for the release
-  if (!stream_.empty() && stream_.front().kind != Event::Kind::kMouse) {
-    if (stream_.front().kind == Event::Kind::kBreak) interrupt();
+  if (!arrived_.empty() && arrived_.front().kind != Event::Kind::kMouse) {
+    if (arrived_.front().kind == Event::Kind::kBreak) interrupt();
     return 1;
   }
-  // A poll that took nothing and found no button, and nothing since: the next poll can only
-  // give the same answer until something arrives, so it may wait for input instead of spinning.
-  if (polled_still_ && stream_.empty()) idle_ = true;
+  // A poll that took nothing and found no button, and no key either: the next poll could only
+  // give the same answer until something arrives, so it waits for that instead of spinning.
+  if (state_ == State::kStill && arrived_.empty()) state_ = State::kIdle;
   return 0;
 }
 
@@ -223,25 +241,23 @@ void Console::mouse(const Regs& in, Regs& out) {
   }
   gather();
   std::optional<MouseEvent> report = take_report();
-  if (!report && idle_) {
-    // Nothing can change this poll's answer but new input: wait for it. A held button waits
-    // for the mouse only; with no button a key ends the wait too.
-    if (pointer_.buttons != 0) {
-      waiting_for_report_ = true;
-      while (!has_report()) wait_for_input();
-      waiting_for_report_ = false;
-    } else {
-      while (stream_.empty()) wait_for_input();
-    }
+  if (!report && state_ == State::kIdle) {
+    while (arrived_.empty()) next_moment();  // a key ends the wait too
     report = take_report();
+  } else if (!report && state_ == State::kHeld) {
+    while (!report) {  // the mouse only: keys arrive and wait
+      next_moment();
+      report = take_report();
+    }
   }
   // Each poll takes at most one report, so a press and its release that arrived together are
   // still seen pressed by one poll.
-  bool took = report.has_value();
-  if (took) pointer_ = *report;
-  idle_ = !took && pointer_.buttons != 0;
-  polled_still_ = !took && pointer_.buttons == 0;
-  pressed_ = took && pointer_.buttons != 0;
+  if (report) {
+    pointer_ = *report;
+    state_ = State::kLive;
+  } else {
+    state_ = pointer_.buttons != 0 ? State::kHeld : State::kStill;
+  }
   out.bx = pointer_.buttons;
   out.cx = static_cast<uint16_t>(pointer_.col * 8);
   out.dx = static_cast<uint16_t>(pointer_.row * 8);

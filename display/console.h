@@ -39,12 +39,36 @@ struct Display {
   bool operator==(const Display&) const = default;
 };
 
+// Where a key code came from. A key the terminal sends is one code (a character, Backspace 8,
+// Enter 13, Tab 9, Esc 27, Ctrl+letter its control code, the 0 that begins an extended key) or,
+// for an extended key (an arrow, a function key, Alt+letter), that 0 followed by the key's scan
+// code. Both reach getch alike, as on a PC, and a scan code whose 0 another reader took (the
+// help pages turn a page on it) reaches the key path alone, where it is read as an ordinary key
+// code: Alt+R's scan code 19 then stands where Ctrl+S's code 19 would.
+//
+// The keys this editor has beyond the PC original's (Ctrl+S, Ctrl+Y, Ctrl+Z, and every key added
+// later, Tab or F5 or a key of a new mode) act only on a code whose origin is kKey, the key as
+// the terminal sent it, never on a left-over kScanCode, which keeps its old meaning: none, for
+// those codes. The decoder marks each code as it decodes it.
+enum class KeyOrigin : uint8_t {
+  kKey,       // the code of the key itself
+  kScanCode,  // the second code of an extended key
+};
+
+// A key code as getch takes it, with its origin.
+struct Keystroke {
+  int code = 0;
+  KeyOrigin origin = KeyOrigin::kKey;
+};
+
 // Where a backend hands over the input that has arrived, in arrival order.
 class InputSink {
  public:
-  virtual void key_arrived(uint8_t code) = 0;  // an extended key is 0 followed by its scan code
+  virtual void key_arrived(uint8_t code) = 0;  // a key's own code (KeyOrigin::kKey)
+  // The scan code of an extended key, right after the 0 that key_arrived handed over.
+  virtual void scan_code_arrived(uint8_t code) = 0;
   // Ctrl+C as the terminal sent it: key code 3 that is also the break key. Only this is the
-  // break key; a code 3 from key_arrived (the second code of Ctrl+Space) is an ordinary key.
+  // break key; any other code 3 (the scan code of Ctrl+Space) is an ordinary key.
   virtual void break_arrived() = 0;
   virtual void mouse_arrived(MouseEvent ev) = 0;
   // The break key where nothing of the editor can see it (the terminal is too small to show
@@ -52,6 +76,9 @@ class InputSink {
   virtual void break_now() {}
   // How many more events the sink takes now; a backend reads no more input than that.
   virtual size_t room() const { return SIZE_MAX; }
+  // The next event arrives together with the one before it: one pass of the wait sees both. A
+  // script says so; from a terminal, arrival order is time order and nothing arrives together.
+  virtual void next_arrives_together() {}
 
  protected:
   ~InputSink() = default;
@@ -95,29 +122,49 @@ struct Regs {
 };
 
 // The input model. Everything the backend hands over forms one stream of events in arrival
-// order: key codes (Ctrl+C from the terminal marked as the break key) and mouse reports. The
-// three ways of reading it take from that one stream, as a PC's keyboard buffer and mouse
-// driver read in turn would:
+// order: key codes (each with its origin; Ctrl+C from the terminal marked as the break key) and
+// mouse reports.
+//
+// Moments. One read often brings several events (a key and the mouse reports that followed it,
+// over SSH or tmux), but they are moments the editor was waiting through, not input that piled
+// up while it was busy. So what the backend hands over is pending at first, and arrives one
+// event at a time: whenever the console would wait for input, the next pending event arrives
+// instead, and only with nothing pending does it wait for the backend. The editor sees the same
+// input at the same points however it was split into reads. An extended key's scan code
+// arrives with its 0; a script can have several events arrive together, so that one pass of the
+// wait sees them all (next_arrives_together); a terminal never does.
+//
+// Of what has arrived, the three ways of reading take in turn, as a PC's keyboard buffer and
+// mouse driver would:
 //
 // - A poll (mouse function 3) takes the first event when it is a mouse report, one report per
 //   poll, and answers with the pointer as that report leaves it; otherwise it answers with the
-//   pointer as it was. While a button is held, it takes the first mouse report wherever it
-//   stands: keys typed meanwhile wait, in order, until the loop looks at the keyboard again.
-// - kbhit sees a key only when a key is first and the last poll took no press; the break key
-//   there ends the process.
-// - getch takes the first key, first folding every mouse report before it into the pointer (its
-//   position and buttons) without remembering a click; with no key at all it folds every report
-//   and waits for one.
+//   pointer as it was. While a button is held it takes the first report wherever it stands:
+//   keys typed meanwhile wait, in order, until the loop looks at the keyboard again.
+// - kbhit sees a key when a key is first; the break key there ends the process.
+// - getch takes the first key, first folding every report before it into the pointer (its
+//   position and buttons) without remembering a click; with no key it folds every report and
+//   waits for one, so reports that arrive while it waits (the help pages) move the pointer.
 //
-// So a click followed by a key in one read is a click and then the key (a press is clicked
-// before a key behind it, which waits for the release), and a key followed by a click is the
-// key and then the press, as if they had come one at a time in that order.
+// Whether a poll that finds no report to take answers at once or waits first is the console's
+// state (Console::State), changed only by the three ways of reading:
 //
-// Nothing spins: when the next poll's answer could only change with new input (a wait pass
-// found nothing, or a held button did not move), that poll waits for the backend instead. The
-// stream is bounded: the backend reads no more than the room left (room()); keys that arrive
-// beyond it are dropped, as a full keyboard buffer drops them, and mouse reports are always
-// kept, so that a release behind a flood of keys is still seen.
+//   kLive   Input was taken since the console last waited: the poll answers at once. The state
+//           at the start, after a poll took a report and after getch took a key.
+//   kStill  The last poll took nothing and found no button down: the poll answers at once. A
+//           kbhit that then finds nothing arrived makes it kIdle.
+//   kIdle   A whole pass of the wait found nothing: the poll waits for the next event first.
+//   kHeld   A button is down and the last poll took no report: the poll waits for the next
+//           report first (keys that arrive meanwhile wait behind it).
+//
+// So nothing spins, and the poll after a key path or a click path (always kLive) takes no
+// report that came after the key or the click it handled: the polls of the wait take them, one
+// a pass, as if each had come on its own.
+//
+// The stream is bounded: the backend reads no more than the room left (room()). A key that
+// arrives while kCapacity events have arrived and wait is dropped, as a full keyboard buffer
+// drops it; mouse reports are always kept, and in kHeld the backend may read past a full stream,
+// so that a release behind a flood of keys is still seen.
 class Console final : private InputSink {
  public:
   // Events the stream holds before the backend stops reading.
@@ -134,7 +181,9 @@ class Console final : private InputSink {
   void gotoxy(int col, int row);
   void putch(int ch);
   void cprintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  int getch();
+  int getch() { return getkey().code; }
+  // getch, with where the code came from.
+  Keystroke getkey();
   int kbhit();
 
   // The display buffer: direct writes show as they are and leave the cursor alone.
@@ -149,6 +198,11 @@ class Console final : private InputSink {
   // ends, after the screen has been given back.
   void out(std::string_view text) { out_ += text; }
   void err(std::string_view text) { err_ += text; }
+  // A line for standard error, unless the same line is already to be written (a finding that
+  // every Load and Save of the session would repeat).
+  void err_once(std::string_view line) {
+    if (err_.find(line) == std::string::npos) err_ += line;
+  }
 
   // At `when` (by the backend's clock), a wait for input runs `then` and waits on, showing the
   // display as `then` left it. One at a time: a later call replaces an earlier one.
@@ -170,33 +224,42 @@ class Console final : private InputSink {
     Kind kind;
     uint8_t code;
     MouseEvent mouse;
+    KeyOrigin origin = KeyOrigin::kKey;
   };
+  struct Pending {
+    Event event;
+    bool together;  // arrives with the event before it
+  };
+  // See the input model above.
+  enum class State : uint8_t { kLive, kStill, kIdle, kHeld };
 
   void key_arrived(uint8_t code) override;
+  void scan_code_arrived(uint8_t code) override;
   void break_arrived() override;
   void mouse_arrived(MouseEvent ev) override;
   void break_now() override;
   size_t room() const override;
+  void next_arrives_together() override { together_ = true; }
 
   void write(uint8_t ch);
   void newline();
   void gather();
   void wait_for_input();
-  void push_key(Event ev);
+  void push(Event ev, bool together);
+  void arrive(const Event& ev);
+  void next_moment();
   std::optional<MouseEvent> take_report();
-  bool has_report() const;
   [[noreturn]] void interrupt();
 
   Backend& backend_;
   Display display_;
   uint8_t attr_ = 0x07;
 
-  std::deque<Event> stream_;       // arrived and not yet taken, in arrival order
+  std::deque<Pending> pending_;  // handed over, not yet arrived, in arrival order
+  std::deque<Event> arrived_;    // arrived and not yet taken, in arrival order
+  bool together_ = false;        // the next event handed over arrives with the one before
+  State state_ = State::kLive;
   MouseEvent pointer_{0, 40, 12};  // the state the polls answer with
-  bool polled_still_ = false;      // last poll took no report and found no button
-  bool idle_ = false;              // the next poll's answer cannot change without new input
-  bool pressed_ = false;  // last poll took a report with a button down: a key behind it waits
-  bool waiting_for_report_ = false;  // a held button waits: read past a full stream of keys
 
   struct Wake {
     Backend::Clock::time_point when;

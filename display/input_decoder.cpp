@@ -169,7 +169,7 @@ constexpr uint8_t kNoGlyph = 0xFE;
 
 void extended(InputSink& sink, uint8_t scan) {
   sink.key_arrived(0);
-  sink.key_arrived(scan);
+  sink.scan_code_arrived(scan);
 }
 
 bool is_param(unsigned char ch) {

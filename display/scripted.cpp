@@ -9,13 +9,15 @@ namespace {
 // Collects what the decoder makes of terminal bytes.
 class Decoded final : public InputSink {
  public:
-  explicit Decoded(std::deque<std::variant<uint8_t, MouseEvent, BreakKey>>& out) : out_(out) {}
+  explicit Decoded(std::deque<std::variant<uint8_t, ScanCode, MouseEvent, BreakKey>>& out)
+      : out_(out) {}
   void key_arrived(uint8_t code) override { out_.push_back(code); }
+  void scan_code_arrived(uint8_t code) override { out_.push_back(ScanCode{code}); }
   void break_arrived() override { out_.push_back(BreakKey{}); }
   void mouse_arrived(MouseEvent ev) override { out_.push_back(ev); }
 
  private:
-  std::deque<std::variant<uint8_t, MouseEvent, BreakKey>>& out_;
+  std::deque<std::variant<uint8_t, ScanCode, MouseEvent, BreakKey>>& out_;
 };
 
 }  // namespace
@@ -23,19 +25,30 @@ class Decoded final : public InputSink {
 void ScriptedBackend::take_batch() {
   Batch batch = std::move(batches.front());
   batches.pop_front();
-  Decoded decoded(arriving_);
+  std::deque<Event> decoded_events;
+  Decoded decoded(decoded_events);
+  bool together = false;  // from a Together item on
+  bool first = true;
+  auto add = [&](const Event& ev) {
+    arriving_.push_back({ev, together && !first});
+    first = false;
+  };
   for (Item& item : batch) {
     if (auto* bytes = std::get_if<TerminalBytes>(&item)) {
       decoder_.feed(bytes->bytes, decoded);
       decoder_.expire(decoded);
+      for (const Event& ev : decoded_events) add(ev);
+      decoded_events.clear();
     } else if (auto* key = std::get_if<uint8_t>(&item)) {
-      arriving_.push_back(*key);
+      add(*key);
+    } else if (auto* scan = std::get_if<ScanCode>(&item)) {
+      add(*scan);
     } else if (auto* ev = std::get_if<MouseEvent>(&item)) {
-      arriving_.push_back(*ev);
-    } else if (std::holds_alternative<After>(item)) {
-      continue;
-    } else {
-      arriving_.push_back(BreakKey{});
+      add(*ev);
+    } else if (std::holds_alternative<Together>(item)) {
+      together = true;
+    } else if (std::holds_alternative<BreakKey>(item)) {
+      add(BreakKey{});
     }
   }
 }
@@ -44,11 +57,15 @@ void ScriptedBackend::take_batch() {
 bool ScriptedBackend::deliver(InputSink& sink) {
   bool any = false;
   while (!arriving_.empty() && sink.room() > 0) {
-    Event ev = arriving_.front();
+    Arriving next = arriving_.front();
     arriving_.pop_front();
     any = true;
+    if (next.together) sink.next_arrives_together();
+    const Event& ev = next.event;
     if (const auto* key = std::get_if<uint8_t>(&ev))
       sink.key_arrived(*key);
+    else if (const auto* scan = std::get_if<ScanCode>(&ev))
+      sink.scan_code_arrived(scan->code);
     else if (const auto* mouse = std::get_if<MouseEvent>(&ev))
       sink.mouse_arrived(*mouse);
     else

@@ -1,6 +1,7 @@
 // A backend that plays a script instead of a terminal, so the real editor loop runs headless.
 // The script is a list of batches; each time the editor would wait for input, the next batch
-// arrives as one read would bring it. A batch larger than the room the console has left
+// arrives as one read would bring it (and the console takes its events one at a time, as it
+// takes a terminal's). A batch larger than the room the console has left
 // arrives in parts, the rest as soon as the console asks again, as a terminal's buffer would
 // hold it back. When the editor waits and the script is used up, the run stops with
 // ScriptEnded.
@@ -28,6 +29,10 @@ struct ScriptSpin {};
 
 // Ctrl+C as the terminal sends it: the break key.
 struct BreakKey {};
+// The scan code of an extended key, after its 0 (a plain uint8_t item is a key's own code).
+struct ScanCode {
+  uint8_t code = 0;
+};
 // Bytes as a terminal sends them, decoded by the real input decoder (UTF-8); the Esc delay is
 // taken to pass at the end of the batch.
 struct TerminalBytes {
@@ -37,10 +42,15 @@ struct TerminalBytes {
 struct After {
   std::chrono::nanoseconds delay;
 };
+// In a batch: the events after it arrive together, so that one pass of the wait sees them all,
+// and what the pass leaves is there for the poll after the path it starts (input that came
+// while a path ran). A terminal cannot send this: from it, arrival order is time order.
+struct Together {};
 
 class ScriptedBackend final : public Backend {
  public:
-  using Item = std::variant<uint8_t, MouseEvent, BreakKey, TerminalBytes, After>;
+  using Item =
+      std::variant<uint8_t, ScanCode, MouseEvent, BreakKey, TerminalBytes, After, Together>;
   using Batch = std::vector<Item>;
 
   bool present = true;          // what mouse function 0 finds
@@ -60,13 +70,17 @@ class ScriptedBackend final : public Backend {
   void end(const std::string& o, const std::string& e) override;
 
  private:
-  // A decoded event: a key code, the break key, or a mouse report.
-  using Event = std::variant<uint8_t, MouseEvent, BreakKey>;
+  // A decoded event: a key code, a scan code, the break key, or a mouse report.
+  using Event = std::variant<uint8_t, ScanCode, MouseEvent, BreakKey>;
 
   void take_batch();
   bool deliver(InputSink& sink);
 
-  std::deque<Event> arriving_;  // the rest of the batch that is arriving
+  struct Arriving {
+    Event event;
+    bool together;  // arrives together with the event before it
+  };
+  std::deque<Arriving> arriving_;  // the rest of the batch that is arriving
   InputDecoder decoder_;
   long reads_since_wait_ = 0;
   Clock::time_point clock_{};

@@ -77,6 +77,10 @@ class TerminalBackend final : public Backend {
       ++items;
       sink_.key_arrived(code);
     }
+    void scan_code_arrived(uint8_t code) override {
+      ++items;
+      sink_.scan_code_arrived(code);
+    }
     void break_arrived() override {
       ++items;
       sink_.break_arrived();
@@ -98,6 +102,7 @@ class TerminalBackend final : public Backend {
    public:
     explicit WhileSmall(InputSink& sink) : sink_(sink) {}
     void key_arrived(uint8_t) override {}
+    void scan_code_arrived(uint8_t) override {}
     void break_arrived() override { sink_.break_now(); }
     void mouse_arrived(MouseEvent) override {}
     size_t room() const override { return sink_.room(); }

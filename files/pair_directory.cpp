@@ -17,6 +17,9 @@ namespace {
 
 // How often a busy lock is tried again: soon at first, then every tenth of a second.
 constexpr std::chrono::milliseconds kFirstRetry{5}, kLastRetry{100};
+// Another editor's Save or Load holds the lock for milliseconds: for this long it is tried again
+// quietly, before the wait shows (or takes input in, in the editor).
+constexpr std::chrono::milliseconds kQuietWait{250};
 
 }  // namespace
 
@@ -65,6 +68,13 @@ PairDirectory::Lock PairDirectory::lock(LockWait& wait) {
   };
   Lock got = attempt();
   if (got != Lock::kTimedOut) return got;
+  LockWait& quiet = sleeping_wait();
+  const LockWait::Clock::time_point quiet_until = quiet.now() + kQuietWait;
+  for (std::chrono::milliseconds retry = kFirstRetry; quiet.now() < quiet_until;
+       retry = std::min(retry * 2, kLastRetry)) {
+    quiet.pause(std::min(quiet.now() + retry, quiet_until));
+    if ((got = attempt()) != Lock::kTimedOut) return got;
+  }
   // Busy: try again now and then until the patience runs out.
   struct Waiting {
     LockWait& wait;

@@ -45,8 +45,8 @@ struct Slot {
 class PairWriter {
  public:
   PairWriter(const PairDirectory& dir, std::string_view text, std::string_view data,
-             PairProblem& problem, std::vector<PairProblem>& warnings)
-      : dir_(dir), journal_(dir), problem_(problem), warnings_(warnings) {
+             PairProblem& problem, std::vector<PairProblem>& warnings, bool backup)
+      : dir_(dir), journal_(dir), problem_(problem), warnings_(warnings), backup_(backup) {
     slots_[kText].bytes = text;
     slots_[kData].role = kData;
     slots_[kData].bytes = data;
@@ -67,7 +67,8 @@ class PairWriter {
       }
     }
     if (journaled_) {
-      keep_old_files();
+      keep_old_files();  // to put back should the Save fail, and to become the backup
+      if (!backup_) journal_.note_no_backup();
       sync_directories();
       if (!journal_.commit()) {
         fail(dir_.path(journal_.name()), errno);
@@ -358,7 +359,12 @@ class PairWriter {
       if (s.way == Way::kCopy) drop_staged(s);
       kept[s.role] = s.kept;
     }
-    place_backups(dir_, kept, warnings_);
+    if (backup_) {
+      place_backups(dir_, kept, warnings_);
+    } else {
+      for (const std::string& old : kept)
+        if (!old.empty()) disk().unlinkat(dir_.fd(), old.c_str(), 0);
+    }
     sync_directories();
     journal_.remove();
   }
@@ -367,6 +373,7 @@ class PairWriter {
   JournalWriter journal_;
   PairProblem& problem_;
   std::vector<PairProblem>& warnings_;
+  bool backup_;
   bool journaled_ = false;
   Slot slots_[2];
 };
@@ -387,13 +394,13 @@ std::string describe(const PairProblem& problem) {
 }
 
 PairWrite write_pair(const PairDirectory& dir, std::string_view text, std::string_view data,
-                     PairProblem& problem, std::vector<PairProblem>& warnings) {
+                     PairProblem& problem, std::vector<PairProblem>& warnings, bool backup) {
   PairView view;
   if (!settle(dir, view, warnings)) {
     problem = PairProblem{dir.path(view.unfinished), errno, ""};
     return PairWrite::kFirstNotOpened;
   }
-  return PairWriter(dir, text, data, problem, warnings).run();
+  return PairWriter(dir, text, data, problem, warnings, backup).run();
 }
 
 }  // namespace traxelon

@@ -40,10 +40,10 @@ class PairDirectory;
 // followed (see find_target).
 // Where the directory takes new files, the new files are complete and named in the journal
 // before either file is touched, and the old pair becomes the backup ("traxelon.txt~",
-// "traxelon.dat~"), whole or not at all. What the user should hear of that did not stop the
-// Save (no backup, a journal left alone) goes to `warnings`. Call with the directory locked and
-// the signals held.
+// "traxelon.dat~"), whole or not at all; without `backup`, the old pair goes and an earlier
+// backup stays as it is. What the user should hear of that did not stop the Save (no backup, a
+// journal left alone) goes to `warnings`. Call with the directory locked and the signals held.
 PairWrite write_pair(const PairDirectory& dir, std::string_view text, std::string_view data,
-                     PairProblem& problem, std::vector<PairProblem>& warnings);
+                     PairProblem& problem, std::vector<PairProblem>& warnings, bool backup = true);
 
 }  // namespace traxelon

@@ -226,7 +226,7 @@ void recovery_last_words() {
         line.add("traxelon: the drawing is kept in ");
         line.add((here ? ready.here_shown : ready.elsewhere_shown).c_str());
         line.add(ready.kept.c_str() + parent.size());
-        line.add("; to get it back, cd there, start traxelon and click Load\n");
+        line.add("; to get it back, start traxelon there\n");
       } else {
         const char* reason = strerrordesc_np(errno);
         line.add("traxelon: the drawing could not be kept: ");

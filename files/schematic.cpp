@@ -82,9 +82,10 @@ std::string held_elsewhere(std::string_view what, const std::string& dir) {
   return text + "..." + shown.substr(shown.size() - (room - 3));
 }
 
-// Lines for standard error, said when the editor ends (the terminal shows the page till then).
+// Lines for standard error, said when the editor ends (the terminal shows the page till then),
+// each once however many Loads and Saves of the session find it.
 void tell_later(Console& con, const std::vector<PairProblem>& warnings) {
-  for (const PairProblem& w : warnings) con.err(describe(w));
+  for (const PairProblem& w : warnings) con.err_once(describe(w));
 }
 
 // The editor's wait for the lock: the menu bar row says so, the screen stays up to date and the
@@ -132,6 +133,20 @@ void encode_anchors(const Page& page, char* out) {
     out[2 * i] = static_cast<char>(value & 0xFF);
     out[2 * i + 1] = static_cast<char>(value >> 8);
   }
+}
+
+std::vector<int> rows_not_kept(const Page& page) {
+  std::vector<int> rows;
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    for (int column = kLineCells; column < kColumns; ++column) {
+      const int16_t cell = page.map[column][row];
+      if (cell != ' ' && cell != 0) {
+        rows.push_back(row);
+        break;
+      }
+    }
+  }
+  return rows;
 }
 
 std::string picture_bytes(const Page& page) {
@@ -198,7 +213,7 @@ PairWrite save_pair(const Page& page, const std::string& dir) {
 }
 
 PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem,
-                    std::vector<PairProblem>& warnings, LockWait& wait) {
+                    std::vector<PairProblem>& warnings, LockWait& wait, bool backup) {
   const std::string text = picture_bytes(page);
   const std::string data = anchor_bytes(page);
   PairDirectory pd;
@@ -212,7 +227,7 @@ PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& probl
     return PairWrite::kLocked;
   }
   HeldSignals held;
-  const PairWrite result = write_pair(pd, text, data, problem, warnings);
+  const PairWrite result = write_pair(pd, text, data, problem, warnings, backup);
   if (result == PairWrite::kDone) note_on_disk(page);
   return result;
 }
@@ -220,22 +235,24 @@ PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& probl
 namespace {
 
 // A Save from the editor, into the current directory: it waits for the lock as the editor does,
-// and leaves its warnings to be said when the editor ends.
-PairWrite editor_save(const Page& page, Console& con, PairProblem& problem) {
+// leaves its warnings to be said when the editor ends, and only the session's first save that
+// succeeds makes the backup.
+PairWrite editor_save(const Page& page, Console& con, SaveSession& session, PairProblem& problem) {
   std::vector<PairProblem> warnings;
   ConsoleLockWait wait(con);
-  const PairWrite result = save_pair(page, ".", problem, warnings, wait);
+  const PairWrite result = save_pair(page, ".", problem, warnings, wait, !session.saved);
   tell_later(con, warnings);
+  if (result == PairWrite::kDone) session.saved = true;
   return result;
 }
 
 }  // namespace
 
-std::string save_and_go_on(const Page& page, Console& con) {
+std::string save_and_go_on(const Page& page, Console& con, SaveSession& session) {
   PairProblem problem;
-  switch (editor_save(page, con, problem)) {
+  switch (editor_save(page, con, session, problem)) {
     case PairWrite::kDone:
-      return "Saved";
+      return rows_not_kept(page).empty() ? "Saved" : "Saved; columns 75-79 not kept";
     case PairWrite::kFirstNotOpened:
       return "Cannot open text file";
     case PairWrite::kSecondNotOpened:
@@ -257,10 +274,17 @@ std::string load(Page& page, Console& con) {
   return {};
 }
 
-void savedata(Page& page, Console& con) {
+void savedata(Page& page, Console& con, SaveSession& session) {
   PairProblem problem;
-  switch (editor_save(page, con, problem)) {
+  switch (editor_save(page, con, session, problem)) {
     case PairWrite::kDone:
+      if (const std::vector<int> rows = rows_not_kept(page); !rows.empty()) {
+        std::string line = rows.size() == 1 ? "traxelon: columns 75-79 of row "
+                                            : "traxelon: columns 75-79 of rows ";
+        for (size_t i = 0; i < rows.size(); ++i)
+          line += (i == 0 ? "" : ", ") + std::to_string(rows[i]);
+        con.err(line + " were not saved (traxelon.txt keeps columns 0-74)\n");
+      }
       quit(con);
     case PairWrite::kFirstNotOpened:
     case PairWrite::kLocked:

@@ -40,6 +40,11 @@ PairRead read_pair(Page& page, const std::string& dir = ".", LockWait& wait = sl
 std::string picture_bytes(const Page& page);
 std::string anchor_bytes(const Page& page);
 
+// The drawing rows (1..24, in order) that show something in columns 75..79, which the screen
+// shows and the text file does not keep: a cell there other than a blank or code 0 (which shows
+// as a blank).
+std::vector<int> rows_not_kept(const Page& page);
+
 // The same into buffers of these sizes, for where nothing may be allocated (a signal handler).
 inline constexpr size_t kLongestPicture = 24 * (2 * 75 + 2);  // every cell a 10
 inline constexpr size_t kAnchorBytes = 2 * kPositions;
@@ -47,16 +52,27 @@ size_t encode_picture(const Page& page, char* out);  // returns the length
 void encode_anchors(const Page& page, char* out);
 
 // Writes the pair of `page` into `dir` (see write_pair: the old pair stays whole when anything
-// fails, and becomes the backup when the Save succeeds). The outcome names which file failed, as
-// the Save messages do; `problem` says which file and why, `warnings` what else the user should
-// hear of. While another process holds the directory's lock, waits as `wait` does.
+// fails, and becomes the backup when the Save succeeds and `backup` asks for one). The outcome
+// names which file failed, as the Save messages do; `problem` says which file and why, `warnings`
+// what else the user should hear of. While another process holds the directory's lock, waits as
+// `wait` does.
 PairWrite save_pair(const Page& page, const std::string& dir = ".");
 PairWrite save_pair(const Page& page, const std::string& dir, PairProblem& problem,
-                    std::vector<PairProblem>& warnings, LockWait& wait = sleeping_wait());
+                    std::vector<PairProblem>& warnings, LockWait& wait = sleeping_wait(),
+                    bool backup = true);
+
+// The saves of one editing session. Only the first that succeeds keeps the pair it replaces as
+// the backup; the later ones leave the backup alone, so that it holds the pair as it stood
+// before the session first replaced it (or, when there was none, whatever an earlier session
+// left).
+struct SaveSession {
+  bool saved = false;  // a save of this session has written the pair
+};
 
 // Ctrl+S: writes the pair into the current directory exactly as the Save zone does, without
-// ending. Returns what the menu bar is to say: "Saved", or the failure in short.
-std::string save_and_go_on(const Page& page, Console& con);
+// ending. Returns what the menu bar is to say: "Saved" ("Saved; columns 75-79 not kept" when
+// rows_not_kept finds any), or the failure in short.
+std::string save_and_go_on(const Page& page, Console& con, SaveSession& session);
 
 // The Load zone: reads the pair in the current directory and repaints. Returns what the menu
 // bar is to say, if anything (a lock another process would not give up).
@@ -64,7 +80,7 @@ std::string load(Page& page, Console& con);
 
 // The Save zone: writes the pair into the current directory and ends the process. A failure
 // gives its own message, and leaves the line that says which file and why for the last words
-// (see files/recovery.h).
-[[noreturn]] void savedata(Page& page, Console& con);
+// (see files/recovery.h). A success names on standard error the rows that rows_not_kept finds.
+[[noreturn]] void savedata(Page& page, Console& con, SaveSession& session);
 
 }  // namespace traxelon

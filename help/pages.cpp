@@ -51,12 +51,12 @@ const char page3[] =
     "     ends the program, the normal way to finish; Quit ends without saving,\r\n"
     "     for when the schematic on disk must not be overwritten. A schematic is\r\n"
     "     two files, traxelon.txt (the drawing as text) and traxelon.dat (the\r\n"
-    "     reference points), in the directory the editor is started in; Load\r\n"
-    "     reads back only this pair. Save keeps the pair it replaces as\r\n"
-    "     traxelon.txt~ and traxelon.dat~; any other ending but Quit keeps a\r\n"
-    "     changed drawing in a new directory traxelon-recovered-N. To keep a\r\n"
-    "     schematic, copy or move both files away before starting a new one; to\r\n"
-    "     change it later, start the editor where they are and click Load.\r\n\n"
+    "     reference points), in the directory the editor starts in, which opens\r\n"
+    "     them at once; Load reads them again. A session's first save keeps the\r\n"
+    "     pair it replaces as traxelon.txt~ and traxelon.dat~. Any ending but\r\n"
+    "     Quit or a successful Save keeps a changed drawing in a new directory\r\n"
+    "     traxelon-recovered-N. To keep a schematic, move both files away before\r\n"
+    "     starting a new one; to change it later, start the editor beside them.\r\n\n"
     "                          Press space bar to return.";
 
 }  // namespace traxelon

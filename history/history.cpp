@@ -5,6 +5,7 @@
 namespace traxelon {
 
 void History::reset(const Page& page) {
+  if (watch) watch->reset(page);
   done_.clear();
   undone_.clear();
   checkpoint_ = page;

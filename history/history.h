@@ -11,10 +11,11 @@
 
 namespace traxelon {
 
-// Told of every step boundary, undo and redo with the page as it then is, so that a test can
-// keep its own record of the steps (the event storm does).
+// Told of every reset, step boundary, undo and redo with the page as it then is, so that a test
+// can keep its own record of the steps (the event storm does).
 class HistoryWatch {
  public:
+  virtual void reset(const Page& page) = 0;
   virtual void boundary(const Page& page) = 0;
   virtual void undone(const Page& page, bool done) = 0;
   virtual void redone(const Page& page, bool done) = 0;

@@ -32,30 +32,40 @@ void key_step(const Page& page, History& history) {
     history.begin(page);
 }
 
+// Whether the key just read is `code` as the terminal sent it. The keys added to the PC's set
+// ask this, so that a scan code left over from an extended key (the help pages took its 0) stays
+// an ordinary code that changes nothing.
+bool added_key(const Keystroke& key, int code) {
+  return key.origin == KeyOrigin::kKey && key.code == code;
+}
+
 // Ctrl+Z and Ctrl+Y, each tested on its own, on the menu bar row too; neither types anything.
 // Whether the key was one of them.
-bool undo_keys(Page& page, Console& con, History& history) {
+bool undo_keys(const Keystroke& key, Page& page, Console& con, History& history) {
   bool changed = false;
-  if (page.c == kCtrlZ) changed = history.undo(page);
-  if (page.c == kCtrlY) changed = history.redo(page);
+  if (added_key(key, kCtrlZ)) changed = history.undo(page);
+  if (added_key(key, kCtrlY)) changed = history.redo(page);
   if (changed) {
     screen(page, con);
     con.gotoxy(page.x + 1, page.y + 1);
   }
-  return page.c == kCtrlZ || page.c == kCtrlY;
+  return added_key(key, kCtrlZ) || added_key(key, kCtrlY);
 }
 
 // Ctrl+S, tested on its own like the page-shift keys: the pair is written as Save writes it,
 // and the editor goes on; the menu bar says how it went. Whether the key was Ctrl+S.
-bool save_key(const Page& page, Console& con, MenuMessage& message) {
-  if (page.c != kCtrlS) return false;
-  message.show(con, save_and_go_on(page, con));
+bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage& message,
+              SaveSession& saves) {
+  if (!added_key(key, kCtrlS)) return false;
+  message.show(con, save_and_go_on(page, con, saves));
   return true;
 }
 
-void key_path(Page& page, Console& con, History& history, MenuMessage& message) {
+void key_path(Page& page, Console& con, History& history, MenuMessage& message,
+              SaveSession& saves) {
   page.k = 0;
-  page.c = static_cast<int16_t>(con.getch());
+  const Keystroke key = con.getkey();
+  page.c = static_cast<int16_t>(key.code);
   message.dismiss(con);
   key_step(page, history);
   if (page.c == 0) {
@@ -64,15 +74,15 @@ void key_path(Page& page, Console& con, History& history, MenuMessage& message) 
     page.c = 0;
   }
   shift(page, con);
-  if (undo_keys(page, con, history)) return;
-  if (save_key(page, con, message)) return;
+  if (undo_keys(key, page, con, history)) return;
+  if (save_key(key, page, con, message, saves)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 }
 
 void click_path(Page& page, Console& con, const Regs& outregs, History& history,
-                MenuMessage& message) {
+                MenuMessage& message, SaveSession& saves) {
   message.dismiss(con);
   history.begin(page);
   page.x = static_cast<int16_t>(outregs.cx >> 3);
@@ -84,7 +94,7 @@ void click_path(Page& page, Console& con, const Regs& outregs, History& history,
     if (const std::string said = load(page, con); !said.empty()) message.show(con, said);
   }
   if (page.position >= 61 && page.position <= 64) quit(con);
-  if (page.position >= 51 && page.position <= 54) savedata(page, con);
+  if (page.position >= 51 && page.position <= 54) savedata(page, con, saves);
   pickup(page, con);
   place(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
@@ -110,7 +120,6 @@ void run_editor(Page& page, Console& con, History& history) {
   con.textcolor(15);
   con.textbackground(1);
   init_page(page);
-  history.reset(page);
   screen(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 
@@ -126,8 +135,14 @@ void run_editor(Page& page, Console& con, History& history) {
   inregs.ax = 3;  // from here on every call is a poll
   con.mouse(inregs, outregs);
   take_mouse_cell(page, outregs);
+  // The schematic in the directory is what the user came to edit: it is read at once, as a
+  // click on Load reads it (without a picture there the page stays blank), and undo goes back
+  // no further than the page as it then is.
+  MenuMessage message;  // what Ctrl+S and Load say on the menu bar, for a while
+  if (const std::string said = load(page, con); !said.empty()) message.show(con, said);
+  history.reset(page);
 
-  MenuMessage message;  // what Ctrl+S says on the menu bar, for a while
+  SaveSession saves;    // the first save of the session keeps the backup
   bool stroke = false;  // the buttons are down, and the press has begun its undo step
   for (;;) {
     page.xstart = page.xmouse;
@@ -148,9 +163,9 @@ void run_editor(Page& page, Console& con, History& history) {
     take_mouse_cell(page, outregs);
 
     if (page.k != 0) {
-      key_path(page, con, history, message);
+      key_path(page, con, history, message, saves);
     } else {
-      click_path(page, con, outregs, history, message);
+      click_path(page, con, outregs, history, message, saves);
       stroke = true;
     }
   }

@@ -167,6 +167,28 @@ TEST(Check, OverdrawnSymbols) {
             "left out\n");
 }
 
+// A symbol placed near the right edge showed its cells in columns 75..79 (and the hidden column
+// 80), but the text file keeps columns 0..74: once saved and loaded those cells are gone. The
+// check says so where they begin, rather than calling the symbol overdrawn.
+TEST(Check, SymbolsCutOffByTheTextFilesLastColumn) {
+  Page page = page_of({});
+  testing::stamp(page, 0, 70, 5);   // a horizontal resistor, cells 71..83
+  testing::stamp(page, 1, 76, 8);   // a vertical one in column 76, all of it beyond the file
+  testing::stamp(page, 6, 72, 15);  // a transistor whose collector and emitter reach past it
+  for (int col = 75; col < kMapColumns; ++col)
+    for (int row = 0; row < kMapRows; ++row) page.map[col][row] = ' ';  // as loaded
+  // What is left of the resistor is wire like any other, and its ends touch nothing.
+  EXPECT_EQ(report(page),
+            "traxelon.txt:5:72: error: wire end touches nothing\n"
+            "traxelon.txt:5:75: error: wire end touches nothing\n"
+            "traxelon.txt:5:76: warning: horizontal resistor registered at 5:71 reaches past "
+            "column 75, the last the text file keeps; it is left out\n"
+            "traxelon.txt:9:77: warning: vertical resistor registered at 8:77 reaches past "
+            "column 75, the last the text file keeps; it is left out\n"
+            "traxelon.txt:13:79: warning: transistor registered at 15:73 reaches past column 75, "
+            "the last the text file keeps; it is left out\n");
+}
+
 TEST(Check, WerrorMakesEveryWarningAnError) {
   const Page page = page_of({"  |", "A---B", "  |", "  C"});
   std::string expected = report(page);

@@ -104,6 +104,19 @@ TEST(CommandLine, TheEditorStartsInTheDirectoryItIsGiven) {
     EXPECT_EQ(r.status, 2) << b.dir;
     EXPECT_EQ(r.err, "traxelon: cannot edit in '" + b.dir + "': " + b.reason + "\n");
   }
+  // "help" and "version" that are no directory were meant as options.
+  for (const char* word : {"help", "version"}) {
+    const auto r = run_traxelon({word}, {.cwd = scratch.path()});
+    EXPECT_EQ(r.status, 2) << word;
+    EXPECT_EQ(r.err, "traxelon: cannot edit in '" + std::string(word) +
+                         "': No such file or directory; options start with --, as in --" + word +
+                         "\nTry 'traxelon --help'.\n");
+    EXPECT_TRUE(r.out.empty());
+  }
+  fs::create_directory(fs::path(scratch.path()) / "help");  // one that is a directory is edited
+  const auto r = run_traxelon({"help"}, {.cwd = scratch.path()});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find(kNeedsTerminal), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, ExportTellsWhichFileItCouldNotReadOrWrite) {
@@ -152,11 +165,26 @@ TEST(CommandLine, ImportTellsWhatItCouldNotDo) {
   testing::ScratchDir scratch;
   const fs::path dir = scratch.path();
   testing::write_bytes(dir / "drawing.txt", "+---\\/\\/\\---+\n");
-  auto r = run_traxelon({"import", "--output-dir=" + (dir / "none").string(), "drawing.txt"},
+  // The output directory is made when it is missing, one level of it, as mkdir makes it.
+  auto r = run_traxelon({"import", "--output-dir=" + (dir / "new").string(), "drawing.txt"},
                         {.cwd = dir.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fs::file_size(dir / "new" / "traxelon.txt"), 1848u);
+  EXPECT_EQ(fs::status(dir / "new").permissions() & fs::perms::owner_all, fs::perms::owner_all);
+  r = run_traxelon({"import", "--output-dir=" + (dir / "none" / "deeper").string(), "drawing.txt"},
+                   {.cwd = dir.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "traxelon: cannot write into '" + (dir / "none").string() +
+  EXPECT_EQ(r.err, "traxelon: cannot write into '" + (dir / "none" / "deeper").string() +
                        "': No such file or directory\n");
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  testing::write_bytes(dir / "plain", "x");
+  r = run_traxelon({"import", "-d", "plain", "drawing.txt"}, {.cwd = dir.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "traxelon: cannot write into 'plain': Not a directory\n");
+  // Nothing is made for a drawing that cannot be imported.
+  r = run_traxelon({"import", "-d", "other", "missing.txt"}, {.cwd = dir.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_FALSE(fs::exists(dir / "other"));
   r = run_traxelon({"import", "missing.txt"}, {.cwd = dir.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "traxelon: cannot import 'missing.txt': No such file or directory\n");

@@ -105,7 +105,8 @@ TEST_F(ConsoleTest, EachPollTakesOneReportSoAClickInOneReadIsSeenPressed) {
   EXPECT_EQ(poll(), Poll(0, 40, 12));  // the pointer starts in the middle
   EXPECT_EQ(con.kbhit(), 0);
   EXPECT_EQ(poll(), Poll(1, 10, 5));  // waits for input, then takes the press alone
-  EXPECT_EQ(poll(), Poll(0, 10, 5));
+  EXPECT_EQ(poll(), Poll(1, 10, 5));  // at once: the release has not arrived yet
+  EXPECT_EQ(poll(), Poll(0, 10, 5));  // the held button waits, and the release arrives
 }
 
 TEST_F(ConsoleTest, AHeldButtonWithNoMovementWaitsInsteadOfSpinning) {
@@ -136,30 +137,41 @@ TEST_F(ConsoleTest, ReportsPendingBeforeAGetchThatWaitsAreFoldedIntoThePointer) 
   EXPECT_EQ(poll(), Poll(0, 3, 3));
 }
 
-TEST_F(ConsoleTest, OneStreamInArrivalOrder) {
+TEST_F(ConsoleTest, AReadArrivesOneEventAtATimeAsTheConsoleWaits) {
   const uint8_t a = 'a', b = 'b';
-  // getch folds the reports before its key, and leaves those after it to the polls.
-  backend.batches.push_back({MouseEvent{1, 3, 3}, MouseEvent{0, 4, 4}, a, MouseEvent{2, 5, 5}});
+  // getch folds the reports before its key; what came after the key has not arrived yet.
+  backend.batches.push_back({MouseEvent{1, 3, 3}, MouseEvent{0, 4, 4}, a, MouseEvent{0, 5, 5}, b});
   EXPECT_EQ(con.getch(), 'a');
-  EXPECT_EQ(poll(), Poll(2, 5, 5));
-  // A key first: the poll takes nothing and kbhit sees it; a report first: kbhit sees no key.
-  backend.batches.push_back({MouseEvent{0, 6, 6}, b, MouseEvent{0, 7, 7}});
-  EXPECT_EQ(poll(), Poll(2, 5, 5));
-  EXPECT_EQ(poll(), Poll(0, 6, 6));  // waits, then takes the report before the key
-  EXPECT_EQ(con.kbhit(), 1);
-  EXPECT_EQ(poll(), Poll(0, 6, 6));
-  EXPECT_EQ(con.getch(), 'b');
-  EXPECT_EQ(poll(), Poll(0, 7, 7));
-  // While a button is held, a poll takes the next report past the keys, which wait.
-  backend.batches.push_back({MouseEvent{1, 8, 8}, a, b, MouseEvent{0, 8, 8}});
+  EXPECT_EQ(poll(), Poll(0, 4, 4));  // at once, with nothing new
+  EXPECT_EQ(con.kbhit(), 0);         // a pass that found nothing: the next poll waits
+  EXPECT_EQ(poll(), Poll(0, 5, 5));  // and the next event arrives, the report
   EXPECT_EQ(con.kbhit(), 0);
-  EXPECT_EQ(poll(), Poll(0, 7, 7));  // a wait pass that finds nothing, then the wait
+  EXPECT_EQ(poll(), Poll(0, 5, 5));
+  EXPECT_EQ(con.kbhit(), 0);
+  EXPECT_EQ(poll(), Poll(0, 5, 5));  // waits: the key arrives, which a poll does not take
+  EXPECT_EQ(con.kbhit(), 1);
+  EXPECT_EQ(con.getch(), 'b');
+  // While a button is held, a poll waits for the next report; keys that arrive meanwhile wait.
+  backend.batches.push_back({MouseEvent{1, 8, 8}, a, b, MouseEvent{0, 8, 8}});
+  EXPECT_EQ(poll(), Poll(0, 5, 5));
   EXPECT_EQ(con.kbhit(), 0);
   EXPECT_EQ(poll(), Poll(1, 8, 8));
-  EXPECT_EQ(poll(), Poll(0, 8, 8));
+  EXPECT_EQ(poll(), Poll(1, 8, 8));  // at once
+  EXPECT_EQ(poll(), Poll(0, 8, 8));  // waits past the keys for the release
   EXPECT_EQ(con.kbhit(), 1);
   EXPECT_EQ(con.getch(), 'a');
   EXPECT_EQ(con.getch(), 'b');
+}
+
+// A script can have events arrive together, as one pass of the wait sees them: its poll takes
+// the press and kbhit finds the key.
+TEST_F(ConsoleTest, EventsThatArriveTogetherAreSeenByOnePass) {
+  backend.batches.push_back({Together{}, MouseEvent{1, 10, 5}, static_cast<uint8_t>('q')});
+  EXPECT_EQ(poll(), Poll(0, 40, 12));
+  EXPECT_EQ(con.kbhit(), 0);
+  EXPECT_EQ(poll(), Poll(1, 10, 5));
+  EXPECT_EQ(con.kbhit(), 1);
+  EXPECT_EQ(con.getch(), 'q');
 }
 
 TEST_F(ConsoleTest, AWaitPassWaitsWhicheverItAsksFirst) {
@@ -179,7 +191,7 @@ TEST_F(ConsoleTest, AWaitPassWaitsWhicheverItAsksFirst) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeysArriveAsTwoCodes) {
-  backend.batches.push_back({static_cast<uint8_t>(0), static_cast<uint8_t>(72)});
+  backend.batches.push_back({static_cast<uint8_t>(0), ScanCode{72}});
   EXPECT_EQ(con.getch(), 0);
   EXPECT_EQ(con.kbhit(), 1);
   EXPECT_EQ(con.getch(), 72);

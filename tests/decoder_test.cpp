@@ -9,10 +9,18 @@
 namespace traxelon {
 namespace {
 
-// Writes what arrives as text: keys as numbers, mouse reports as m(buttons,col,row).
+// Writes what arrives as text: keys as numbers, mouse reports as m(buttons,col,row). Scan codes
+// are numbers too; `origins` has a k for each key's own code and an s for each scan code.
 class Record final : public InputSink {
  public:
-  void key_arrived(uint8_t code) override { add(std::to_string(code)); }
+  void key_arrived(uint8_t code) override {
+    add(std::to_string(code));
+    origins += 'k';
+  }
+  void scan_code_arrived(uint8_t code) override {
+    add(std::to_string(code));
+    origins += 's';
+  }
   void break_arrived() override {
     add("3");
     ++breaks;
@@ -22,6 +30,7 @@ class Record final : public InputSink {
         std::to_string(ev.row) + ")");
   }
   std::string text;
+  std::string origins;
   int breaks = 0;
 
  private:
@@ -48,6 +57,18 @@ void check(const std::vector<Case>& cases, bool utf8 = true) {
 }
 
 using namespace std::string_view_literals;
+
+// Ctrl+S is code 19 itself; Alt+R is 0 and the scan code 19. Only the decoder can tell them
+// apart, so it marks every scan code as one.
+TEST(Decoder, MarksEveryScanCodeAsTheSecondCodeOfAnExtendedKey) {
+  Record out;
+  InputDecoder decoder;
+  decoder.feed("\x1b[A\x13\x1br\x19\x1bP"sv, out);
+  decoder.expire(out);  // Alt+P: nothing came after it in time
+  decoder.feed("\0\x1a"sv, out);
+  EXPECT_EQ(out.text, "0 72 19 0 19 25 0 25 0 3 26");
+  EXPECT_EQ(out.origins, "kskkskksksk");
+}
 
 TEST(Decoder, PlainAndControlKeys) {
   check({

@@ -19,6 +19,7 @@ using testing::kLeft;
 using testing::kMiddle;
 using testing::kRight;
 using testing::Mouse;
+using testing::Scan;
 using testing::Session;
 
 // `n` picture cells from (col, row), going right or down.
@@ -227,7 +228,7 @@ TEST(Drag, AMovementDuringAKeyPathIsOneStepFromWhereTheKeyLeftTheCursor) {
        {{5, 3, 'a'}, {8, 6, '-'}, {9, 5, '|'}},
        {{5, 3, 'a'}, {6, 3, '-'}, {9, 6, '|'}}},
       // The down arrow moved the text position off the row the mouse moves along.
-      {"after the down arrow", {5, 3}, {Key(0), Key(80)}, {8, 3}, {{7, 3, '-'}}, {{5, 4, '-'}}},
+      {"after the down arrow", {5, 3}, {Key(0), Scan(80)}, {8, 3}, {{7, 3, '-'}}, {{5, 4, '-'}}},
       // The key does nothing on the menu bar row and leaves the cursor on the clicked cell.
       {"on the menu bar row",
        {10, 0},
@@ -240,12 +241,13 @@ TEST(Drag, AMovementDuringAKeyPathIsOneStepFromWhereTheKeyLeftTheCursor) {
     SCOPED_TRACE(c.name);
     Session s;
     auto [col, row] = c.clicked;
-    // The wait's poll takes the first report and finds the key; the second report is left for
-    // the poll after the key path. No button is down.
-    std::vector<ScriptedBackend::Item> read{Mouse(0, col, row)};
-    read.insert(read.end(), c.key.begin(), c.key.end());
-    read.push_back(Mouse(0, c.moved_to.first, c.moved_to.second));
-    s.click(col, row).at_once(read).run();
+    // All there at once: the wait's poll takes the first report and finds the key; the second
+    // report, a movement made while the key path ran, is left for the poll after it. No button
+    // is down.
+    std::vector<ScriptedBackend::Item> moment{Mouse(0, col, row)};
+    moment.insert(moment.end(), c.key.begin(), c.key.end());
+    moment.push_back(Mouse(0, c.moved_to.first, c.moved_to.second));
+    s.click(col, row).together(moment).run();
     int written = 0;
     for (int x = 0; x < kMapColumns; ++x)
       for (int y = 0; y < kMapRows; ++y) written += s.page().map[x][y] != ' ';

@@ -112,8 +112,12 @@ TEST(Loop, TypingContinuesWhereADragEnded) {
 
 TEST(KeyPath, AKeyWaitingWhenAButtonGoesDownRunsFirstAndThePressGetsNoClick) {
   Session s;
-  s.click(5, 5).at_once({testing::Key('q'), testing::Mouse(1, 30, 9)}).release().run();
+  // One pass of the wait: its poll finds the button down, kbhit the key.
+  s.click(5, 5).together({testing::Mouse(1, 30, 9), testing::Key('q')}).release().run();
+  EXPECT_EQ(s.page().map[5][5], 'q');
   EXPECT_EQ(s.page().position, cell_position(5, 5));  // no click path for the press at (30, 9)
+  EXPECT_EQ(s.map_row(9).substr(29, 2), "  ");        // and no drag step: it did not move
+  EXPECT_EQ(s.page().map[30][8], ' ');
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -69,11 +70,12 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
     ASSERT_EQ(entry(position), 255) << position;
   }
 
+  // The new run opens the pair at once; Load reads it again.
   auto t = start();
   ASSERT_TRUE(t->ready());
-  ASSERT_EQ(t->capture().text(0, 5, 80), std::string(80, ' '));
-  t->click(kLoadZone, 0);
   ASSERT_TRUE(t->wait_until([&] { return t->capture().text(0, 5, 80) == row5; }));
+  t->click(kLoadZone, 0);
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::make_pair(kLoadZone, 0); }));
   PaneScreen loaded = t->capture();
   for (int row = 1; row <= 24; ++row) {
     if (row == 5) continue;
@@ -97,6 +99,42 @@ TEST_F(FilesE2e, SavedPairLoadsInANewRunAndItsResistorMovesAgain) {
   PaneScreen moved = t->capture();
   EXPECT_EQ(moved.text(0, 8, 80), std::string(31, ' ') + kResistor + std::string(36, ' '));
   EXPECT_EQ(moved.text(0, 5, 80), std::string(24, ' ') + "------" + std::string(50, ' '));
+}
+
+// `traxelon DIR` beside a pair opens it: the first screen is the saved drawing, and Quit at once
+// leaves the pair byte for byte.
+TEST_F(FilesE2e, StartedOnADirectoryWithAPairItShowsTheSavedDrawing) {
+  const std::string row5 = std::string(11, ' ') + kResistor;
+  const std::string text = text_file({{5, row5}, {7, "   R1 4k7"}});
+  std::string data;
+  for (int position = 0; position < 2000; ++position) {
+    const int entry = position == 410                                       ? 0
+                      : position % 3 == 0 && position > 0 && position <= 48 ? position / 3 - 1
+                                                                            : 255;
+    data += static_cast<char>(entry);
+    data += '\0';
+  }
+  ScratchDir elsewhere;
+  const std::string pair = scratch_.path() + "/amp";
+  std::filesystem::create_directory(pair);
+  testing::write_bytes(pair + "/traxelon.txt", text);
+  testing::write_bytes(pair + "/traxelon.dat", data);
+
+  Tmux t(TmuxOptions{.command = {TRAXELON_BINARY, pair}, .cwd = elsewhere.path()});
+  ASSERT_TRUE(t.ready());
+  PaneScreen first = t.capture();
+  EXPECT_EQ(first.text(0, 5, 24), row5);
+  EXPECT_EQ(first.text(0, 7, 9), "   R1 4k7");
+  EXPECT_EQ(first.at(11, 5).fg16(), 11);
+  EXPECT_EQ(first.at(11, 5).bg, 4);
+  EXPECT_EQ(t.cursor(), std::make_pair(40, 12));
+  t.click(testing::kQuitZone, 0);
+  EXPECT_EQ(t.wait_exit(), 1);
+  EXPECT_EQ(read_bytes(pair + "/traxelon.txt"), text);
+  EXPECT_EQ(read_bytes(pair + "/traxelon.dat"), data);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pair),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ namespace traxelon::testing {
 inline ScriptedBackend::Item Key(int code) {
   return static_cast<uint8_t>(code);
 }
+// The scan code of an extended key, the second of its two codes.
+inline ScriptedBackend::Item Scan(int code) {
+  return ScanCode{static_cast<uint8_t>(code)};
+}
 inline ScriptedBackend::Item Mouse(int buttons, int col, int row) {
   return MouseEvent{static_cast<uint16_t>(buttons), static_cast<int16_t>(col),
                     static_cast<int16_t>(row)};
@@ -43,10 +47,17 @@ constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
 
 class Session {
  public:
-  // Items that arrive in one read.
+  // Items that arrive in one read, which the editor takes one at a time.
   Session& at_once(std::vector<ScriptedBackend::Item> items) {
     backend_.batches.push_back(std::move(items));
     return *this;
+  }
+  // Items that arrive together: one pass of the wait sees them all, and what the pass leaves
+  // is there for the poll right after the path it starts, as input that came while that path
+  // ran would be. Only a script can do this; a terminal's reads come one event at a time.
+  Session& together(std::vector<ScriptedBackend::Item> items) {
+    items.insert(items.begin(), Together{});
+    return at_once(std::move(items));
   }
   Session& key(int code) { return at_once({Key(code)}); }
   Session& keys(std::string_view text) {
@@ -54,7 +65,7 @@ class Session {
     return *this;
   }
   // An extended key: 0 and its scan code, in one read.
-  Session& ext(int scan) { return at_once({Key(0), Key(scan)}); }
+  Session& ext(int scan) { return at_once({Key(0), Scan(scan)}); }
   // Ctrl+C: the break key.
   Session& ctrl_c() { return at_once({Break()}); }
   // Bytes as the terminal sends them, in one read.

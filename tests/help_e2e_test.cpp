@@ -2,6 +2,7 @@
 // by a key, and then the drawing comes back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "menu_bar.h"
@@ -12,8 +13,11 @@ namespace {
 
 using testing::kHelpZone;
 using testing::kMenuBarShown;
+using testing::kQuitZone;
 using testing::PaneScreen;
+using testing::ScratchDir;
 using testing::Tmux;
+using testing::TmuxOptions;
 
 TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
   TMUX_REQUIRED();
@@ -55,6 +59,36 @@ TEST(HelpE2e, ThreePagesTurnedByKeysThenTheDrawingAgain) {
   EXPECT_EQ(back.at(5, 3).fg16(), 11);  // repainted in the picture's yellow on blue
   EXPECT_EQ(back.at(5, 3).bg, 4);
   EXPECT_FALSE(t.dead());
+}
+
+// Alt+R arrives as 0 and the scan code 19, which is also Ctrl+S's code. Pressed on the last
+// page, its second code is left for the editor, where it is an ordinary key code: nothing is
+// saved.
+TEST(HelpE2e, AltROnTheLastPageWritesNothing) {
+  TMUX_REQUIRED();
+  ScratchDir scratch;
+  Tmux t(TmuxOptions{.cwd = scratch.path()});
+  ASSERT_TRUE(t.ready());
+  t.click(5, 3);
+  t.send("abc");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(5, 3, 3) == "abc"; }));
+  t.click(kHelpZone, 0);
+  ASSERT_TRUE(t.wait_for_text(2, "TRAXELON Version 1.0"));
+  t.send(" ");
+  ASSERT_TRUE(t.wait_for_text(2, "Moving components:"));
+  t.send(" ");
+  ASSERT_TRUE(t.wait_for_text(2, "File operations and exiting the program:"));
+  t.send("\x1br");  // Alt+R
+  ASSERT_TRUE(t.wait_for_text(0, "Save Load Quit Help"));
+  // A key after it shows once everything before it has been handled.
+  t.click(20, 10);
+  t.send("z");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(20, 10, 1) == "z"; }));
+  EXPECT_EQ(t.capture().text(51, 0, 4), "Save");
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon.txt"));
+  t.click(kQuitZone, 0);
+  EXPECT_EQ(t.wait_exit(), 1);
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon.txt"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "harness.h"
 #include "help/pages.h"
 #include "menu_bar.h"
+#include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
@@ -218,12 +220,13 @@ TEST(HelpPages, AnExtendedKeyTurnsTwoPages) {
     int c;  // the key code the key path read last
   };
   using testing::Key;
+  using testing::Scan;
   const Case cases[] = {
       {"plain keys", {{Key('a')}, {Key('b')}, {Key('c')}}, {1, 2, 3}, 0},
-      {"up arrow on page 1", {{Key(0), Key(72)}, {Key(' ')}}, {1, 3}, 0},
-      {"down arrow on page 2", {{Key(' ')}, {Key(0), Key(80)}}, {1, 2}, 0},
+      {"up arrow on page 1", {{Key(0), Scan(72)}, {Key(' ')}}, {1, 3}, 0},
+      {"down arrow on page 2", {{Key(' ')}, {Key(0), Scan(80)}}, {1, 2}, 0},
       // The right arrow's scan code is left waiting and read as an ordinary key code.
-      {"arrows on pages 1 and 3", {{Key(0), Key(75)}, {Key(0), Key(77)}}, {1, 3}, 77},
+      {"arrows on pages 1 and 3", {{Key(0), Scan(75)}, {Key(0), Scan(77)}}, {1, 3}, 77},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.what);
@@ -249,6 +252,39 @@ TEST(HelpPages, ASecondCodeOf18LeftAfterTheLastPageShiftsThePageRight) {
   EXPECT_EQ(s.page().occupied[cell_position(10, 5)], kNoAnchor);
   EXPECT_EQ(s.map_row(5).substr(12, 13), kResistor);
   EXPECT_EQ(s.row(5).substr(12, 13), kResistor);
+}
+
+// Alt+R, Alt+P and Alt+[ send 0 and the scan code 19, 25 or 26, the codes of Ctrl+S, Ctrl+Y and
+// Ctrl+Z. Left over after the last page, such a code is an ordinary key code, which changes
+// nothing: no save, no redo, no undo.
+TEST(HelpPages, ALeftOverScanCodeIsNoSaveUndoOrRedo) {
+  struct Case {
+    const char* what;
+    int scan;
+    bool undone_first;  // Ctrl+Z before the help, so that there is something to redo
+  };
+  const Case cases[] = {
+      {"Alt+R, scan code 19 (Ctrl+S)", 19, false},
+      {"Alt+P, scan code 25 (Ctrl+Y)", 25, true},
+      {"Alt+[, scan code 26 (Ctrl+Z)", 26, false},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    testing::ScratchDir scratch;
+    scratch.enter();
+    Session before;
+    before.click(10, 5).keys("ab");
+    if (t.undone_first) before.key(testing::kCtrlZ);
+    before.run();
+    Session s;
+    s.click(10, 5).keys("ab");
+    if (t.undone_first) s.key(testing::kCtrlZ);
+    s.click(kHelpZone, 0).keys("  ").ext(t.scan).run();
+    EXPECT_EQ(pages_shown(s), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(s.page().c, t.scan);
+    EXPECT_TRUE(s.page().map == before.page().map);
+    EXPECT_FALSE(std::filesystem::exists("traxelon.txt"));
+  }
 }
 
 TEST(HelpPages, AClickDuringThePagesIsNotRememberedButThePointerMoves) {

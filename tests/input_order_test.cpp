@@ -10,17 +10,21 @@
 
 #include "harness.h"
 #include "menu_bar.h"
+#include "page_differences.h"
 
 namespace traxelon {
 namespace {
 
 using testing::Break;
 using testing::Bytes;
+using testing::differences;
+using testing::Fields;
 using testing::Key;
 using testing::kHelpZone;
 using testing::kLeft;
 using testing::kRight;
 using testing::Mouse;
+using testing::Scan;
 using testing::Session;
 
 struct Case {
@@ -68,15 +72,16 @@ TEST(OneRead, KeysAndMouseReportsAreTakenInTheOrderTheyCame) {
          EXPECT_EQ(s.page().map[10][6], ' ');
          EXPECT_EQ(s.page().y, 5);
        }},
-      // The key path runs first; the press, first seen by the poll after it, is a drag step
-      // from where the pointer was and gets no click-path run.
-      {"a key then a click",
+      // Together, the key path runs first; the press, first seen by the poll after it, is a
+      // drag step from where the pointer was and gets no click-path run.
+      {"a key and then a press arriving while the key path runs",
        [](Session& s) {
-         s.click(10, 5).at_once({Key('a'), Mouse(kLeft, 20, 8), Mouse(0, 20, 8)});
+         s.click(10, 5).together({Key('a'), Mouse(kLeft, 20, 8)}).mouse(0, 20, 8);
        },
        [](const Session& s) {
          EXPECT_EQ(s.page().map[10][5], 'a');
          EXPECT_EQ(s.page().position, cell_position(10, 5));
+         EXPECT_EQ(s.page().map[19][8], '-');
          EXPECT_EQ(s.page().x, 20);
          EXPECT_EQ(s.page().y, 8);
        }},
@@ -124,6 +129,84 @@ TEST(OneRead, KeysAndMouseReportsAreTakenInTheOrderTheyCame) {
   });
 }
 
+// A read is the moments it is made of: one read gives the same page and screen as the same
+// events sent one at a time, each waited for. The poll after a key or a click path takes no
+// report that came after that key or click.
+TEST(OneRead, IsReadAsTheEventsItHolds) {
+  struct Batch {
+    const char* what;
+    std::function<void(Session&)> before;     // what happened first, event by event
+    std::vector<ScriptedBackend::Item> read;  // then these, in one read
+    std::function<void(const Session&)> check;
+  };
+  const Batch cases[] = {
+      {"a key then motion: no stray wire, and the next key goes on from the first",
+       [](Session& s) { s.click(10, 5); },
+       {Key('a'), Mouse(0, 14, 7), Key('b')},
+       [](const Session& s) {
+         EXPECT_EQ(s.map_row(5).substr(9, 5), " ab  ");
+         EXPECT_EQ(s.page().map[13][7], ' ');
+         EXPECT_EQ(s.page().map[14][6], ' ');
+         EXPECT_EQ(s.page().x, 12);
+         EXPECT_EQ(s.page().y, 5);
+         EXPECT_EQ(s.page().xmouse, 14);
+       }},
+      {"a key then a click: the click moves the text position, nothing is drawn",
+       [](Session& s) { s.click(10, 5); },
+       {Key('a'), Mouse(kLeft, 20, 8), Mouse(0, 20, 8), Key('b')},
+       [](const Session& s) {
+         EXPECT_EQ(s.page().map[10][5], 'a');
+         EXPECT_EQ(s.map_row(8).substr(19, 3), " b ");
+         EXPECT_EQ(s.page().map[20][7], ' ');
+         EXPECT_EQ(s.page().position, cell_position(20, 8));
+       }},
+      {"two clicks, each followed by keys",
+       [](Session&) {},
+       {Mouse(kLeft, 10, 5), Mouse(0, 10, 5), Key('x'), Key('y'), Mouse(kLeft, 30, 9),
+        Mouse(0, 30, 9), Key('z')},
+       [](const Session& s) {
+         EXPECT_EQ(s.map_row(5).substr(9, 4), " xy ");
+         EXPECT_EQ(s.map_row(9).substr(29, 3), " z ");
+         EXPECT_EQ(s.page().map[30][8], ' ');
+         EXPECT_EQ(s.page().position, cell_position(30, 9));
+       }},
+      {"a click then a key",
+       [](Session&) {},
+       {Mouse(kLeft, 10, 5), Mouse(0, 10, 5), Key('a')},
+       [](const Session& s) {
+         EXPECT_EQ(s.map_row(5).substr(9, 3), " a ");
+         EXPECT_EQ(s.page().x, 11);
+       }},
+      {"motion then a key",
+       [](Session& s) { s.click(10, 5); },
+       {Mouse(0, 11, 5), Mouse(0, 12, 6), Key('a')},
+       [](const Session& s) {
+         EXPECT_EQ(s.map_row(5).substr(9, 4), " a  ");
+         EXPECT_EQ(s.page().map[12][5], ' ');
+         EXPECT_EQ(s.page().x, 11);
+       }},
+      {"a component held, a key, then the click that places it",
+       [](Session& s) { s.click(3, 0); },
+       {Key('a'), Mouse(kLeft, 10, 5), Mouse(0, 10, 5)},
+       [](const Session& s) {
+         EXPECT_EQ(s.page().occupied[cell_position(10, 5)], 0);
+         EXPECT_EQ(s.page().pick, 0);
+       }},
+  };
+  for (const Batch& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session batched, single;
+    c.before(batched);
+    batched.at_once(c.read).run();
+    c.before(single);
+    for (const ScriptedBackend::Item& item : c.read) single.at_once({item});
+    single.run();
+    c.check(batched);
+    EXPECT_EQ(differences(batched.page(), single.page(), Fields::kAll), "");
+    EXPECT_TRUE(batched.display() == single.display());
+  }
+}
+
 TEST(OneRead, OnlyCtrlCFromTheTerminalIsTheBreakKey) {
   // Ctrl+Space arrives as 0, 3: on any help page it turns pages and never ends the editor.
   for (int page = 1; page <= 3; ++page) {
@@ -131,7 +214,7 @@ TEST(OneRead, OnlyCtrlCFromTheTerminalIsTheBreakKey) {
     Session s;
     s.click(kHelpZone, 0);
     for (int p = 1; p < page; ++p) s.key(' ');
-    s.at_once({Key(0), Key(3)});
+    s.at_once({Key(0), Scan(3)});
     s.keys("  ");  // whatever pages are left
     s.run();
     EXPECT_FALSE(s.ended());
@@ -175,20 +258,31 @@ TEST(OneRead, ClicksDuringTheHelpPages) {
          EXPECT_EQ(s.page().occupied[cell_position(20, 8)], kNoAnchor);
          EXPECT_EQ(s.page().map[21][8], '-');  // the pointer moved meanwhile: one drag step
        }},
-      // A press that came after the last page's key is seen pressed by the first poll after
-      // the help: with the right button, that step erases.
-      {"a right-button press just after the last key",
+      // A press made while the last page is shown is seen pressed by the first poll after
+      // the help: with the right button, that step erases, and there is no click.
+      {"a right-button press while the last page is shown",
        [](Session& s) {
-         s.click(kHelpZone, 0)
-             .key(' ')
-             .key(' ')
-             .at_once({Key(' '), Mouse(kRight, 20, 8), Mouse(0, 20, 8)});
+         s.click(21, 8).keys("xy").click(kHelpZone, 0).key(' ').key(' ');
+         s.mouse(kRight, 20, 8).key(' ').release();
        },
        [](const Session& s) {
-         EXPECT_EQ(s.page().map[21][8], ' ');
-         EXPECT_EQ(s.page().map[20][7], ' ');
+         EXPECT_EQ(s.map_row(8).substr(21, 2), " y");
          EXPECT_EQ(s.page().x, 20);
          EXPECT_EQ(s.page().y, 8);
+         EXPECT_EQ(s.page().position, kHelpZone);
+       }},
+      // A press that came after the last page's key, in the same read, came after the help had
+      // closed: it is a click, and draws nothing.
+      {"a right-button press just after the last key",
+       [](Session& s) {
+         s.click(21, 8).keys("xy").click(kHelpZone, 0).key(' ').key(' ');
+         s.at_once({Key(' '), Mouse(kRight, 20, 8), Mouse(0, 20, 8)});
+       },
+       [](const Session& s) {
+         EXPECT_EQ(s.map_row(8).substr(21, 2), "xy");
+         EXPECT_EQ(s.page().x, 20);
+         EXPECT_EQ(s.page().y, 8);
+         EXPECT_EQ(s.page().position, cell_position(20, 8));
        }},
       {"a click after the last key gets its click as usual once the help is closed",
        [](Session& s) { s.click(kHelpZone, 0).keys("   ").click(20, 8).key('z'); },

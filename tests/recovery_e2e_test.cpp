@@ -59,7 +59,7 @@ std::vector<std::string> recoveries(const fs::path& dir) {
 
 std::string kept_line(const fs::path& dir) {
   return "traxelon: the drawing is kept in " + dir.string() +
-         "; to get it back, cd there, start traxelon and click Load";
+         "; to get it back, start traxelon there";
 }
 
 class RecoveryE2e : public ::testing::Test {

@@ -33,6 +33,7 @@ class CutDisk : public MemoryDisk {
  public:
   void cut_after(long calls) { left_ = calls; }
   bool was_cut() const { return left_ < 0; }
+  long calls() const { return calls_; }  // made so far, cut off or not
   // The process is gone: its descriptors close, and the disk works again for the next one.
   void revive() {
     close_all();
@@ -84,6 +85,7 @@ class CutDisk : public MemoryDisk {
 
  private:
   bool dead() {
+    ++calls_;
     if (left_ == -2) return false;  // revived
     if (left_ <= 0) {
       left_ = -1;
@@ -97,6 +99,7 @@ class CutDisk : public MemoryDisk {
     return -1;
   }
   long left_ = -2;
+  long calls_ = 0;
 };
 
 struct Drawing {
@@ -108,8 +111,17 @@ Drawing drawing_of(const Page& page) {
   return {picture_bytes(page), anchor_bytes(page)};
 }
 
-// The drawing saved: a resistor at (10, 5) and a label. (No Load first: every call the editor
-// makes to the disk is one of the Save's.)
+// What the next editor finds once the one that was cut off is gone: the pair as Load reads it.
+Drawing next_load(CutDisk& disk) {
+  disk.revive();
+  Session after;
+  UseDisk use(disk);
+  after.click(kLoadZone, 0).run();
+  return drawing_of(after.page());
+}
+
+// The drawing saved: a resistor at (10, 5) and a label. (The editor reads the old pair first, as
+// it opens it at the start; a cut there leaves the Save nothing it can do.)
 Session& draw_new(Session& s) {
   return s.click(3, 0).click(10, 5).click(5, 3).keys("new");
 }
@@ -244,14 +256,7 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
       ASSERT_EQ(saving.status(), 1);
     }
     const bool cut = disk.was_cut();
-    disk.revive();
-
-    Session after;
-    {
-      UseDisk use(disk);
-      after.click(kLoadZone, 0).run();
-    }
-    const Drawing loaded = drawing_of(after.page());
+    const Drawing loaded = next_load(disk);
     ASSERT_TRUE(loaded == old_drawing || loaded == new_drawing);
     if (!cut) {
       ASSERT_EQ(loaded, new_drawing);  // the Save went through
@@ -287,6 +292,54 @@ TEST_P(SaveCutOff, AfterEveryCallTheNextLoadSeesOneWholePairAndCleansUp) {
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveCutOff, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A later save of a session keeps no backup: cut off after any call, it leaves the pair of the
+// session's first save or its own, and the backup is the pair the session found.
+TEST(SaveCutOff, ALaterSaveOfTheSessionNeverTouchesTheBackup) {
+  auto arrange = [](CutDisk& disk) {
+    disk.make_dir("/work");
+    disk.set_cwd("/work");
+    old_pair(disk);
+  };
+  auto first_part = [](Session& s) -> Session& { return draw_new(s).key(testing::kCtrlS); };
+  Drawing first;           // what the first save writes
+  long before_second = 0;  // the calls made up to the second save
+  {
+    CutDisk disk;
+    arrange(disk);
+    const long at_start = disk.calls();
+    UseDisk use(disk);
+    Session s;
+    first_part(s).run();
+    first = drawing_of(s.page());
+    before_second = disk.calls() - at_start;
+  }
+  long cuts = 0;
+  for (long calls = 0;; ++calls) {
+    SCOPED_TRACE("cut after " + std::to_string(calls) + " calls of the second save");
+    CutDisk disk;
+    arrange(disk);
+    const auto found = std::make_pair(disk.get("traxelon.txt"), disk.get("traxelon.dat"));
+    Drawing second;
+    {
+      UseDisk use(disk);
+      disk.cut_after(before_second + calls);
+      Session saving;
+      first_part(saving).keys("er").click(kSaveZone, 0).run();
+      second = drawing_of(saving.page());
+    }
+    const bool cut = disk.was_cut();
+    const Drawing loaded = next_load(disk);
+    ASSERT_TRUE(loaded == first || loaded == second);
+    ASSERT_EQ(std::make_pair(disk.get("traxelon.txt~"), disk.get("traxelon.dat~")), found);
+    if (!cut) {
+      ASSERT_EQ(loaded, second);
+      break;
+    }
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 10);
+}
 
 // A directory with a Save cut off after the new picture was put in place, the old anchors still
 // there, and its journal.

@@ -18,12 +18,16 @@ using testing::ScratchDir;
 using testing::Tmux;
 using testing::TmuxOptions;
 
-TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
+TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondStateAndThePairOfTheStartAsBackup) {
   TMUX_REQUIRED();
   ScratchDir scratch;
+  const std::string text = scratch.path() + "/traxelon.txt";
+  const std::string at_start = testing::text_file({{2, "  the pair as it was"}});
+  testing::write_bytes(text, at_start);
+  testing::write_bytes(scratch.path() + "/traxelon.dat", std::string(4000, '\xff'));
   Tmux t(TmuxOptions{.cwd = scratch.path()});
   ASSERT_TRUE(t.ready());
-  const std::string text = scratch.path() + "/traxelon.txt";
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(2, 2, 6) == "the pa"; }));
 
   t.click(10, 5);
   t.send("ab");
@@ -47,8 +51,27 @@ TEST(SaveKeyE2e, DrawSaveDrawSaveQuitLeavesTheSecondState) {
   const std::string saved = read_bytes(text);
   ASSERT_EQ(saved.size(), 1848u);
   EXPECT_EQ(saved.substr(4 * 77 + 10, 4), "abcd");
-  EXPECT_EQ(read_bytes(scratch.path() + "/traxelon.txt~").substr(4 * 77 + 10, 4), "ab  ");
+  EXPECT_EQ(saved.substr(77, 22), "  the pair as it was  ");
+  EXPECT_EQ(read_bytes(scratch.path() + "/traxelon.txt~"), at_start);
+  EXPECT_EQ(read_bytes(scratch.path() + "/traxelon.dat~"), std::string(4000, '\xff'));
   EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/traxelon-recovered-1"));
+}
+
+// Column 77 shows on the screen, but the text file keeps columns 0..74 only: Ctrl+S says so.
+TEST(SaveKeyE2e, TextInColumn77IsSavedWithTheWordThatItIsNotKept) {
+  TMUX_REQUIRED();
+  ScratchDir scratch;
+  Tmux t(TmuxOptions{.cwd = scratch.path()});
+  ASSERT_TRUE(t.ready());
+  t.click(77, 5);
+  t.send("ab");
+  ASSERT_TRUE(t.wait_until([&] { return t.capture().text(77, 5, 2) == "ab"; }));
+  t.send("\x13");
+  ASSERT_TRUE(
+      t.wait_until([&] { return t.capture().text(51, 0, 29) == "Saved; columns 75-79 not kept"; }));
+  EXPECT_EQ(read_bytes(scratch.path() + "/traxelon.txt"), testing::text_file({}));
+  t.click(kQuitZone, 0);
+  EXPECT_EQ(t.wait_exit(), 1);
 }
 
 // What Ctrl+S saved is on disk: an ending that loses nothing more keeps no recovery copy.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "files_util.h"
@@ -79,8 +80,42 @@ TEST(SaveKey, EditingGoesOnAndTheNextCtrlSSavesTheNewState) {
   EXPECT_EQ(s.page().occupied[cell_position(50, 10)], 1);  // the held resistor, placed after
   const std::string text = read_bytes("traxelon.txt");
   ASSERT_EQ(text.size(), 1848u);
-  EXPECT_EQ(text[10 * 77 + 50], '+');                    // its first cell, (50, 11), on line 11
-  EXPECT_EQ(read_bytes("traxelon.txt~").size(), 1848u);  // the first Ctrl+S's pair is the backup
+  EXPECT_EQ(text[10 * 77 + 50], '+');         // its first cell, (50, 11), on line 11
+  EXPECT_FALSE(fs::exists("traxelon.txt~"));  // there was no pair before this session
+}
+
+// One backup per editing session: the first save of the session keeps the pair it replaces,
+// and the later ones leave that backup alone, so that it holds the pair as it stood before the
+// session first replaced it.
+TEST(SaveKey, TheBackupKeepsThePairAsItWasBeforeTheSessionSavedIt) {
+  ScratchDir here;
+  here.enter();
+  Session earlier;
+  earlier.click(10, 5).keys("old").key(kCtrlS).run();
+  const std::string old_text = read_bytes("traxelon.txt"), old_data = read_bytes("traxelon.dat");
+  ASSERT_EQ(old_text.substr(4 * 77 + 10, 3), "old");
+
+  Session s;
+  s.click(10, 6).keys("one").key(kCtrlS).click(10, 7).keys("two").key(kCtrlS);
+  s.click(kSaveZone, 0).run();
+  EXPECT_EQ(s.status(), 1);
+  EXPECT_EQ(read_bytes("traxelon.txt").substr(6 * 77 + 10, 3), "two");
+  EXPECT_EQ(read_bytes("traxelon.txt~"), old_text);
+  EXPECT_EQ(read_bytes("traxelon.dat~"), old_data);
+
+  // A session that finds no pair keeps no backup, and leaves an older one as it is.
+  fs::remove("traxelon.txt");
+  fs::remove("traxelon.dat");
+  Session fresh;
+  fresh.click(10, 8).keys("new").key(kCtrlS).key('s').key(kCtrlS).run();
+  EXPECT_EQ(read_bytes("traxelon.txt").substr(7 * 77 + 10, 4), "news");
+  EXPECT_EQ(read_bytes("traxelon.txt~"), old_text);
+
+  // The next session keeps the pair it found.
+  const std::string found = read_bytes("traxelon.txt");
+  Session next;
+  next.click(10, 9).keys("x").key(kCtrlS).key('y').key(kCtrlS).run();
+  EXPECT_EQ(read_bytes("traxelon.txt~"), found);
 }
 
 TEST(SaveKey, TheMenuBarSaysSavedForAboutTwoSecondsThenShowsAgainByItself) {
@@ -121,6 +156,40 @@ TEST(SaveKey, TheNextKeyOrClickTakesTheMessageAway) {
     if (!click) {
       EXPECT_EQ(s.page().map[10][5], 'c');
     }
+  }
+}
+
+// Columns 75..79 show on the screen but the text file keeps columns 0..74: Ctrl+S says when
+// anything there was left out.
+TEST(SaveKey, SaysWhenCellsOfColumns75To79AreNotKept) {
+  struct Case {
+    const char* what;
+    std::function<void(Session&)> draw;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a label typed in column 77", [](Session& s) { s.click(77, 5).keys("ab"); },
+       "Saved; columns 75-79 not kept"},
+      {"a resistor placed near the right edge", [](Session& s) { s.click(3, 0).click(70, 8); },
+       "Saved; columns 75-79 not kept"},
+      {"a wire drawn up to column 75", [](Session& s) { s.press(70, 3).drag_to(76, 3).release(); },
+       "Saved; columns 75-79 not kept"},
+      {"a label up to column 74", [](Session& s) { s.click(72, 5).keys("abc"); }, "Saved"},
+      {"the text position alone in column 79", [](Session& s) { s.click(79, 24); }, "Saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir here;
+    here.enter();
+    Session s;
+    c.draw(s);
+    s.key(kCtrlS);
+    const size_t shown = s.scripted();
+    s.at_once({later(100ms)}).run();
+    ASSERT_GT(s.frames().size(), shown);
+    std::string says = c.says;
+    says.resize(kColumns - 51, ' ');
+    EXPECT_EQ(menu_words(s.frames()[shown]), says);
   }
 }
 

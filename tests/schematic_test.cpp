@@ -208,7 +208,9 @@ TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
   walk_through_and_save(s);
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.out(), "");
-  EXPECT_EQ(s.err(), "");
+  // The wire runs on into columns 75..78, which the text file does not keep.
+  EXPECT_EQ(s.err(),
+            "traxelon: columns 75-79 of row 10 were not saved (traxelon.txt keeps columns 0-74)\n");
   ASSERT_EQ(s.map_row(10).substr(70, 11), "---------  ");  // drawn up to column 78
 
   const std::string text = read_bytes(kText);
@@ -219,6 +221,22 @@ TEST_F(SchematicFiles, SaveAfterTheWalkThroughWritesBothFilesByteExact) {
   anchors[410] = 0;
   EXPECT_EQ(read_bytes(kData), data_file(anchors));
   for (uint16_t cell : s.display().cells) ASSERT_EQ(cell, 0x1F20);  // ended through quit
+}
+
+// Cells of columns 75..79 show on the screen, but the text file does not keep them: one line on
+// standard error says which rows lost something there. Without such cells there is none.
+TEST_F(SchematicFiles, SaveSaysWhichRowsLostCellsOfColumns75To79) {
+  Session more;
+  more.click(77, 3).keys("R1").click(79, 20).keys("x").click(3, 0).click(70, 22);
+  more.click(kSaveZone, 0).run();
+  EXPECT_EQ(more.status(), 1);
+  EXPECT_EQ(more.err(),
+            "traxelon: columns 75-79 of rows 3, 20, 22 were not saved (traxelon.txt keeps columns "
+            "0-74)\n");
+  Session inside;
+  inside.click(74, 3).keys("x").click(kSaveZone, 0).run();
+  EXPECT_EQ(inside.status(), 1);
+  EXPECT_EQ(inside.err(), "");
 }
 
 TEST_F(SchematicFiles, SaveThenLoadInANewRunRestoresTheDrawingAndItsComponentsMoveAgain) {
@@ -238,6 +256,62 @@ TEST_F(SchematicFiles, SaveThenLoadInANewRunRestoresTheDrawingAndItsComponentsMo
   EXPECT_EQ(moved.map_row(8).substr(30, 14), " " + kResistor);
   EXPECT_EQ(moved.page().occupied[410], kNoAnchor);
   EXPECT_EQ(moved.page().occupied[670], 0);
+}
+
+// What the directory holds is what the editor opens: it starts as if Load had been clicked
+// right after start-up, with the text position and the cursor where a start puts them and
+// nothing to undo, so that a Save or a Quit at once leaves the pair as it was.
+TEST_F(SchematicFiles, AStartBesideAPairShowsTheSavedDrawing) {
+  const std::string text = text_file({{3, "  R1 100k"}, {5, std::string(11, ' ') + kResistor}});
+  Anchors anchors = fresh_anchors();
+  anchors[410] = 0;
+  write_bytes(kText, text);
+  write_bytes(kData, data_file(anchors));
+  Page expected;
+  init_page(expected);
+  ASSERT_TRUE(read_pair(expected).text);
+
+  Session s;
+  s.run();
+  EXPECT_TRUE(s.page().map == expected.map);
+  EXPECT_EQ(s.page().occupied, anchors);
+  EXPECT_EQ(s.page().x, 40);
+  EXPECT_EQ(s.page().y, 12);
+  EXPECT_EQ(s.cursor(), std::make_pair(41, 13));
+  ASSERT_EQ(s.frames().size(), 1u);  // the first screen shown is the drawing
+  const Display& first = s.frames()[0];
+  for (int col = 0; col < 13; ++col)
+    EXPECT_EQ(first.at(11 + col, 5), 0x1E00 | static_cast<uint8_t>(kResistor[col]));
+  EXPECT_EQ(first.at(2, 3), 0x1E00 | 'R');
+
+  Session undone;  // the start is no step: Ctrl+Z finds nothing to undo
+  undone.key(testing::kCtrlZ).run();
+  EXPECT_TRUE(undone.page().map == expected.map);
+
+  Session moved;  // and the loaded resistor can be taken up at once
+  moved.click(10, 5).click(30, 8).run();
+  EXPECT_EQ(moved.map_row(8).substr(30, 14), " " + kResistor);
+
+  for (int zone : {testing::kQuitZone, kSaveZone}) {
+    Session ended;
+    ended.click(zone, 0).run();
+    EXPECT_EQ(ended.status(), 1);
+    EXPECT_EQ(read_bytes(kText), text);
+    EXPECT_EQ(read_bytes(kData), data_file(anchors));
+  }
+}
+
+// Without the data file the picture comes all the same, with only the menu bar's anchors; with
+// no text file the start is the blank page.
+TEST_F(SchematicFiles, AStartBesideAPictureAloneShowsItAndBesideNothingIsBlank) {
+  Session blank;
+  blank.run();
+  EXPECT_EQ(blank.map_row(5), std::string(81, ' '));
+  write_bytes(kText, text_file({{5, "just text"}}));
+  Session s;
+  s.run();
+  EXPECT_EQ(stored_row(s, 5), picture_line("just text"));
+  EXPECT_EQ(s.page().occupied, fresh_anchors());
 }
 
 TEST_F(SchematicFiles, LoadLeavesColumns75To80AndAHeldComponentAlone) {
@@ -432,10 +506,15 @@ TEST_F(SchematicFiles, SaveReplacesTheOldPairAndLeavesNothingElseButItsBackup) {
   write_bytes(kText, text_file({{3, "old picture"}}));
   write_bytes(kData, std::string(4000, '\x07'));
   Session s;
-  s.click(kSaveZone, 0).run();
+  s.click(5, 6).keys("new").key(testing::kCtrlU).click(kSaveZone, 0).run();
   EXPECT_EQ(s.status(), 1);
-  EXPECT_EQ(read_bytes(kText), text_file({}));
-  EXPECT_EQ(read_bytes(kData), data_file(fresh_anchors()));
+  EXPECT_EQ(read_bytes(kText), text_file({{2, "old picture"}, {5, "     new"}}));
+  Anchors shifted;  // every anchor below the menu bar moved up a row, the last row's now 255
+  shifted.fill(0x0707);
+  for (int p = kPositions - 80; p < kPositions; ++p) shifted[p] = kNoAnchor;
+  EXPECT_EQ(read_bytes(kData), data_file(shifted));
+  EXPECT_EQ(read_bytes("traxelon.txt~"), text_file({{3, "old picture"}}));
+  EXPECT_EQ(read_bytes("traxelon.dat~"), std::string(4000, '\x07'));
   auto names = snapshot();
   ASSERT_EQ(names.size(), 4u);
   EXPECT_TRUE(names.count(kText) && names.count(kData));
@@ -468,7 +547,7 @@ TEST_F(SchematicFiles, ASymlinkIsWrittenWhereItLeads) {
   EXPECT_EQ(s.status(), 1);
   EXPECT_EQ(s.err() + s.out(), "");
   EXPECT_TRUE(fs::is_symlink(kText));
-  EXPECT_EQ(read_bytes("keep/picture"), text_file({}));
+  EXPECT_EQ(read_bytes("keep/picture"), text_file({{1, "old"}}));  // as it was opened
   EXPECT_EQ(snapshot("keep").size(), 1u);
   EXPECT_EQ(read_bytes("traxelon.txt~"), "old");  // the backup of the picture
 }
@@ -656,7 +735,8 @@ struct Shared {
 };
 
 const std::string kOldText = text_file({{2, "the old picture"}});
-const std::string kNewText = text_file({{3, "     new"}});
+// What the sessions below save: the old pair, opened at the start, with "new" typed below it.
+const std::string kNewText = text_file({{2, "the old picture"}, {3, "     new"}});
 
 Anchors old_anchors() {
   Anchors anchors = fresh_anchors();
@@ -679,7 +759,7 @@ void unchanged(const Before& before, const struct stat&, const struct stat&) {
 
 void expect_new_pair_at(const char* text, const char* data) {
   EXPECT_EQ(read_bytes(text), kNewText);
-  EXPECT_EQ(read_bytes(data), data_file(fresh_anchors()));
+  EXPECT_EQ(read_bytes(data), data_file(old_anchors()));
 }
 
 void expect_backup_of_old_pair() {
@@ -775,7 +855,9 @@ const Shared kShared[] = {
      [](const Before&, const struct stat&, const struct stat&) {
        EXPECT_TRUE(fs::is_symlink(kText));
        EXPECT_EQ(fs::read_symlink(kText), "drawings/picture.txt");
-       expect_new_pair_at("drawings/picture.txt", kData);
+       // With no picture to open the editor started on the blank page.
+       EXPECT_EQ(read_bytes("drawings/picture.txt"), text_file({{3, "     new"}}));
+       EXPECT_EQ(read_bytes(kData), data_file(fresh_anchors()));
        EXPECT_EQ(names_here("drawings"), (std::set<std::string>{"picture.txt"}));
        // The old pair had no picture: its backup is the anchors alone.
        EXPECT_EQ(read_bytes("traxelon.dat~"), data_file(old_anchors()));
@@ -873,10 +955,11 @@ TEST_F(SchematicFiles, ASecondSaveReplacesTheBackupByThePairItReplaced) {
   expect_backup_of_old_pair();
 
   Session second;
-  second.click(kLoadZone, 0).click(5, 4).keys("newer").click(kSaveZone, 0).run();
+  second.click(5, 4).keys("newer").click(kSaveZone, 0).run();
   EXPECT_EQ(read_bytes("traxelon.txt~"), kNewText);
-  EXPECT_EQ(read_bytes("traxelon.dat~"), data_file(fresh_anchors()));
-  EXPECT_EQ(read_bytes(kText), text_file({{3, "     new"}, {4, "     newer"}}));
+  EXPECT_EQ(read_bytes("traxelon.dat~"), data_file(old_anchors()));
+  EXPECT_EQ(read_bytes(kText),
+            text_file({{2, "the old picture"}, {3, "     new"}, {4, "     newer"}}));
   EXPECT_EQ(names_here(), kPairAndBackup);
 }
 

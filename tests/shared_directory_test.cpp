@@ -373,6 +373,10 @@ class LockedDirectory : public SharedDirectory {
     return text;
   }
 
+  // The editor opens the pair at start, so it first waits for the lock, gives up and starts
+  // on a blank page: the script lets that time pass before anything else arrives.
+  static void opened_blank(Session& s) { s.at_once({After{traxelon::kLockPatience}}); }
+
   std::map<std::string, std::string> before_;
   std::unique_ptr<testing::HeldLock> lock_;
 };
@@ -405,6 +409,7 @@ TEST_F(LockedDirectory, CtrlSAndLoadWaitOnTheMenuBarThenSayWhyAndTheEditorGoesOn
   for (const bool save : {true, false}) {
     SCOPED_TRACE(save ? "Ctrl+S" : "Load");
     auto start = [&](Session& s) -> Session& {
+      opened_blank(s);
       s.click(5, 3).keys("ab");
       return save ? s.key(testing::kCtrlS) : s.click(kLoadZone, 0);
     };
@@ -436,6 +441,7 @@ TEST_F(LockedDirectory, SaveFailsAsASaveFailsAndTheBreakKeyEndsTheWait) {
   enter();
   {
     Session s;
+    opened_blank(s);
     s.click(5, 3).keys("ab").click(kSaveZone, 0).run();
     EXPECT_EQ(s.status(), 1);
     EXPECT_EQ(s.err(), "Cannot open text file.\n");
@@ -445,6 +451,7 @@ TEST_F(LockedDirectory, SaveFailsAsASaveFailsAndTheBreakKeyEndsTheWait) {
   }
   {
     Session s;
+    opened_blank(s);
     s.click(5, 3).keys("ab").click(kSaveZone, 0).at_once({After{std::chrono::seconds(1)}});
     s.ctrl_c().run();
     EXPECT_EQ(s.signal(), SIGINT);
@@ -457,6 +464,12 @@ TEST_F(LockedDirectory, SaveFailsAsASaveFailsAndTheBreakKeyEndsTheWait) {
 TEST_F(LockedDirectory, TheWaitShowsInTheTerminalAndCtrlCEndsIt) {
   TMUX_REQUIRED();
   testing::Tmux t({.cwd = shared_.string()});
+  // The pair is opened at start: the editor waits for the lock, then says it did not load it.
+  const std::chrono::seconds patient{15};
+  ASSERT_TRUE(t.wait_for_text(0, "Waiting: another process holds the lock on " + shared_.string(),
+                              patient));
+  ASSERT_TRUE(t.wait_for_text(
+      0, "Not loaded: another process holds the lock on " + shared_.string(), patient));
   ASSERT_TRUE(t.ready());
   t.click(5, 3);
   t.send("ab");

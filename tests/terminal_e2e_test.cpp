@@ -165,6 +165,23 @@ TEST_F(TerminalE2e, AClickAndKeysInOneReadTypeAtTheClickedCell) {
   EXPECT_EQ(t->cursor(), std::make_pair(13, 5));
 }
 
+// Typing while the hand on the mouse drifts: the motion and the keys often come in one read.
+// No wire is drawn, and the keys go on where the typing was; a click among them is a click.
+TEST_F(TerminalE2e, KeysMotionAndAClickInOneReadAreTakenInTheirOrder) {
+  auto t = start();
+  ASSERT_TRUE(t->ready());
+  t->click(10, 5);
+  ASSERT_TRUE(t->wait_until([&] { return t->cursor() == std::make_pair(10, 5); }));
+  t->send("a" + Tmux::sgr(35, 14, 7, false) + "b" + Tmux::sgr(0, 20, 9, false) +
+          Tmux::sgr(0, 20, 9, true) + "c");
+  ASSERT_TRUE(t->wait_until([&] { return t->capture().text(20, 9, 1) == "c"; }));
+  const PaneScreen s = t->capture();
+  EXPECT_EQ(s.text(9, 5, 4), " ab ");
+  EXPECT_EQ(s.text(12, 7, 4), "    ");
+  EXPECT_EQ(s.text(19, 9, 3), " c ");
+  EXPECT_EQ(s.text(20, 8, 1), " ");
+}
+
 TEST_F(TerminalE2e, EveryEndingSignalGivesTheTerminalBackExactly) {
   const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU,  SIGVTALRM,    SIGPROF,
                          SIGIO,   SIGPWR,  SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};

@@ -12,11 +12,13 @@
 #include "files/schematic.h"
 #include "harness.h"
 #include "menu_bar.h"
+#include "page_differences.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
 
+using testing::differences;
 using testing::kCtrlD;
 using testing::kCtrlL;
 using testing::kCtrlR;
@@ -39,32 +41,6 @@ Session play(const std::vector<Script>& parts) {
   for (const Script& part : parts) part(s);
   s.run();
   return s;
-}
-
-// What undo takes back: the picture with its hidden row and column, the anchors, the hand and
-// the text position, compared field by field with the first differences named.
-std::string differences(const Page& a, const Page& b) {
-  std::string out;
-  int shown = 0;
-  auto note = [&](const std::string& what, int from, int to) {
-    if (shown++ < 6) out += what + ": " + std::to_string(from) + " vs " + std::to_string(to) + "\n";
-  };
-  for (int col = 0; col < kMapColumns; ++col)
-    for (int row = 0; row < kMapRows; ++row)
-      if (a.map[col][row] != b.map[col][row])
-        note("map[" + std::to_string(col) + "][" + std::to_string(row) + "]", a.map[col][row],
-             b.map[col][row]);
-  for (int p = 0; p < kPositions; ++p)
-    if (a.occupied[p] != b.occupied[p])
-      note("occupied[" + std::to_string(p) + "]", a.occupied[p], b.occupied[p]);
-  for (int i = 0; i < kRecordLength; ++i)
-    if (a.swap[i] != b.swap[i]) note("swap[" + std::to_string(i) + "]", a.swap[i], b.swap[i]);
-  if (a.pick != b.pick) note("pick", a.pick, b.pick);
-  if (a.object != b.object) note("object", a.object, b.object);
-  if (a.total != b.total) note("total", a.total, b.total);
-  if (a.x != b.x) note("x", a.x, b.x);
-  if (a.y != b.y) note("y", a.y, b.y);
-  return out;
 }
 
 // The screen `screen` paints for the page, with the console cursor put on the text position
@@ -163,7 +139,7 @@ const std::vector<Script> kCrowded = {
 TEST(Undo, EveryKindOfActionIsUndoneToTheStateBeforeAndRedoneToTheStateAfter) {
   testing::ScratchDir scratch;
   scratch.enter();
-  {  // a schematic to load: a capacitor and a label
+  {  // a schematic to load, which each run also opens at its start: a capacitor and a label
     Session saved;
     saved.click(9, 0).click(20, 10).click(5, 22).keys("loaded").run();
     std::ofstream(kTextName, std::ios::binary) << picture_bytes(saved.page());
@@ -211,7 +187,7 @@ TEST(Undo, EveryKindOfActionIsUndoneToTheStateBeforeAndRedoneToTheStateAfter) {
       {"typing with a movement drawn after the key path",
        {clicks({{5, 3}})},
        [](Session& s) {
-         s.at_once({Mouse(0, 5, 3), Key('a'), Mouse(0, 9, 6)});
+         s.together({Mouse(0, 5, 3), Key('a'), Mouse(0, 9, 6)});
        }},
       {"Ctrl+L", kCrowded, keys({kCtrlL})},
       {"Ctrl+R", kCrowded, keys({kCtrlR})},
@@ -225,7 +201,9 @@ TEST(Undo, EveryKindOfActionIsUndoneToTheStateBeforeAndRedoneToTheStateAfter) {
        keys({kCtrlR})},
       {"a page shift with a component held", {place_resistor, clicks({{6, 0}})}, keys({kCtrlD})},
       {"Load", {place_resistor, stroke(30, 12, {{40, 12}})}, clicks({{kLoadZone, 0}})},
-      {"Load with a component held", {clicks({{3, 0}})}, clicks({{kLoadZone, 0}})},
+      {"Load with a component held",
+       {stroke(30, 12, {{40, 12}}), clicks({{3, 0}})},
+       clicks({{kLoadZone, 0}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,7 +221,7 @@ TEST(Undo, TheCasesAboveReachTheQuirksTheyName) {
   EXPECT_EQ(column81.page().x, 81);
   EXPECT_EQ(column81.page().y, 1);
   Session drawn = play({clicks({{5, 3}}), [](Session& s) {
-                          s.at_once({Mouse(0, 5, 3), Key('a'), Mouse(0, 9, 6)});
+                          s.together({Mouse(0, 5, 3), Key('a'), Mouse(0, 9, 6)});
                         }});
   EXPECT_EQ(drawn.page().map[9][5], '|');  // drawn with no button down
   Session scrolled = play({clicks({{78, 24}}), text("xy")});
@@ -390,7 +368,7 @@ TEST(Undo, ARunOfTypingEndsAtAClickAnyOtherKeyOrAShift) {
 TEST(Undo, APressSeenOnlyAfterAKeyPathIsAStrokeOfItsOwn) {
   // The key and the press arrive together: the key path runs first, the press only drags.
   const Script typed_then_pressed = [](Session& s) {
-    s.click(5, 3).at_once({Key('a'), Mouse(1, 20, 10)});
+    s.click(5, 3).together({Key('a'), Mouse(1, 20, 10)});
     s.press(20, 10).drag_to(25, 10).release();  // the same press, now known to the script
   };
   Session drawn = play({typed_then_pressed});

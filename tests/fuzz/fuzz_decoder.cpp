@@ -16,9 +16,16 @@ namespace {
 class Check final : public traxelon::InputSink {
  public:
   void key_arrived(uint8_t code) override {
+    if (extended_open) std::abort();  // an extended key's 0 is followed by its scan code
     log += 'k';
     log += static_cast<char>(code);
-    extended_open = !extended_open && code == 0;
+    extended_open = code == 0;
+  }
+  void scan_code_arrived(uint8_t code) override {
+    if (!extended_open) std::abort();  // a scan code comes only after a 0
+    log += 's';
+    log += static_cast<char>(code);
+    extended_open = false;
   }
   void break_arrived() override {
     if (extended_open) std::abort();

@@ -1,5 +1,6 @@
 #include "storm/storm.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "interaction/editor.h"
@@ -8,10 +9,35 @@
 namespace traxelon::storm {
 
 void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
-  if (!wait) return;
+  if (!wait) {
+    deliver(sink);  // the rest of a read the console had no room for
+    return;
+  }
   check(display);
-  if (!failure_.empty() || left_-- <= 0) throw Stop{};
-  ++delivered_;
+  if (!failure_.empty() || (left_ <= 0 && read_left_ == 0)) throw Stop{};
+  if (read_left_ == 0) {
+    read_left_ = std::min(split_ ? next_read_size() : 1, left_);
+    left_ -= read_left_;
+  }
+  deliver(sink);
+}
+
+// 1 to 24 events, from a generator of its own (a 64-bit LCG), so that the events stay the same.
+long StormBackend::next_read_size() {
+  reads_ = reads_ * 6364136223846793005u + 1442695040888963407u;
+  return 1 + static_cast<long>((reads_ >> 33) % 24);
+}
+
+void StormBackend::deliver(InputSink& sink) {
+  // Two codes of room at least: an extended key's two codes travel together.
+  while (read_left_ > 0 && sink.room() >= 2) {
+    one_event(sink);
+    --read_left_;
+    ++delivered_;
+  }
+}
+
+void StormBackend::one_event(InputSink& sink) {
   int kind = pick(0, 9);
   if (kind < 4) {
     // Ctrl+Y and Ctrl+Z often, Ctrl+S now and then; a code 3 here is no break key: that comes
@@ -19,7 +45,7 @@ void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
     constexpr int kOften[] = {19, 25, 26, 25, 26, 25, 26, 26};
     int code = kind == 0 ? kOften[pick(0, 7)] : pick(0, 255);
     sink.key_arrived(static_cast<uint8_t>(code));
-    if (code == 0) sink.key_arrived(static_cast<uint8_t>(pick(0, 255)));
+    if (code == 0) sink.scan_code_arrived(static_cast<uint8_t>(pick(0, 255)));
     return;
   }
   // Mostly small moves with the buttons kept, sometimes a jump or a change of buttons.
@@ -54,7 +80,7 @@ void StormBackend::check(const Display& display) {
     fail("cursor");
 }
 
-Result run(uint64_t seed, long events) {
+Result run(uint64_t seed, long events, uint64_t reads) {
   std::set<int16_t> loaded;
   std::ifstream dat("traxelon.dat", std::ios::binary);
   for (int lo, hi; (lo = dat.get()) != EOF;) {
@@ -62,7 +88,7 @@ Result run(uint64_t seed, long events) {
     loaded.insert(static_cast<int16_t>(lo | (hi == EOF ? 0 : hi << 8)));
   }
   Page page;
-  StormBackend backend(page, seed, events, std::move(loaded));
+  StormBackend backend(page, seed, events, std::move(loaded), reads);
   Console con(backend);
   Result result;
   // Every undo and redo is checked against whole copies of the page taken at the boundaries.
@@ -80,6 +106,7 @@ Result run(uint64_t seed, long events) {
     result.failure = "the editor ended";
   }
   result.events = backend.delivered();
+  result.page = page;
   result.undos = record.checked();
   if (result.failure.empty()) result.failure = backend.failure();
   if (result.failure.empty()) result.failure = undo_failure;

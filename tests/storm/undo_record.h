@@ -17,8 +17,13 @@ namespace traxelon::storm {
 class UndoRecord final : public HistoryWatch {
  public:
   UndoRecord(size_t capacity, std::function<void(const std::string&)> fail)
-      : capacity_(capacity), fail_(std::move(fail)) {
-    init_page(last_);  // the page the editor starts from
+      : capacity_(capacity), fail_(std::move(fail)) {}
+
+  // The page the editor starts from, with nothing to undo.
+  void reset(const Page& page) override {
+    last_ = page;
+    done_.clear();
+    undone_.clear();
   }
 
   void boundary(const Page& page) override {
