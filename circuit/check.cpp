@@ -103,7 +103,9 @@ class Checker {
         return "runs into " + d->name + " away from its pins";
       }
       if (const Device* box = box_gap_at(c1, r1)) return "at a gap in " + box->name + "'s outline";
-      if (c_.wiring().is_wire(c1, r1) || c_.labels().at(c1, r1) >= 0) continue;
+      if (c_.wiring().is_wire(c1, r1))
+        return "against a wire it does not join (a + there joins them)";
+      if (c_.labels().at(c1, r1) >= 0) continue;
       const Device* d = device_at(c2, r2);
       const bool faces = (c_.wiring().lead_sides(c2, r2) & back) != 0;
       if (const DevicePin* pin = pin_at(c2, r2); pin && faces)

@@ -26,29 +26,19 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     for (int col = 0; col < kSheetColumns; ++col)
       if (!wiring.is_crossing(col, row)) sets_.join(node(col, row, 0), node(col, row, 1));
 
+  // Every join of the wiring: between wire cells, from a wire cell to a lead end, and between
+  // lead ends that face each other.
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      if (!wiring.is_wire(col, row)) continue;
+      const bool lead = wiring.lead_sides(col, row) != 0;
+      if (!wiring.is_wire(col, row) && !lead) continue;
       const uint8_t joined = wiring.joins(col, row);
-      for (Side side : kSides) {
+      if (lead && joined != kNoSides) linked_[row][col] = true;
+      for (Side side : {kRight, kDown}) {
         if (!(joined & side)) continue;
         const int c = col + step_col(side), r = row + step_row(side);
         const int layer = (side & kAcross) ? 0 : 1;
         sets_.join(node(col, row, layer), node(c, r, layer));
-        if (wiring.lead_sides(c, r) != 0) linked_[r][c] = true;
-      }
-    }
-  }
-  // Lead ends that touch: one faces the other, which may be joined from there. Two that lie
-  // side by side, each across the other's lead, do not touch.
-  for (const Placement& p : wiring.components()) {
-    for (const Terminal& t : terminals(p.record)) {
-      const int col = p.col + t.dx, row = p.row + t.dy;
-      for (Side side : kSides) {
-        const int c = col + step_col(side), r = row + step_row(side);
-        if (!(t.out & side) || !(wiring.lead_sides(c, r) & opposite(side))) continue;
-        sets_.join(node(col, row, 0), node(c, r, 0));
-        linked_[row][col] = linked_[r][c] = true;
       }
     }
   }

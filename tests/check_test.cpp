@@ -70,6 +70,14 @@ const Case kCases[] = {
      "traxelon.txt:3:6: error: wire end touches nothing, runs into R1 away from its pins\n"
      "traxelon.txt:4:6: error: net A has only one connection, this label\n"},
 
+    // A T drawn with a + beside the run instead of on it: the + is the end of another wire.
+    {"PlusBesideARunIsNoT",
+     {"A-----A", "   +", "   |", "   C"},
+     {},
+     "traxelon.txt:2:4: error: wire end touches nothing, against a wire it does not join (a + "
+     "there joins them)\n"
+     "traxelon.txt:4:4: error: net C has only one connection, this label\n"},
+
     // Only a pin that the wire would join is one it stops short of; one it runs into from the
     // side is not joined (a transistor's collector from below).
     {"WireShortOfOrIntoAPinItDoesNotFace",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "import/symbol_finder.h"
 #include "sheet_fixture.h"
 
 namespace traxelon {
@@ -102,6 +103,36 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(Table, NetTracer, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A drawing as import reads it: every library symbol found in it registered.
+Page imported(const std::vector<std::string>& lines) {
+  Page page = page_of(lines);
+  register_symbols(page);
+  return page;
+}
+
+TEST(NetTracer, APlusBesideARunIsTheCornerOfAnotherWire) {
+  // The wire from X2's lower pin turns down at a + that stands under the run from R1 to X2's
+  // upper pin: the two stay apart, and the supply is not shorted.
+  const Page supply = imported({
+      "     +------+       R1 1k                +- - - - - - - -+",
+      "     |      |-----+---\\/\\/\\---+-----+----|   X2 LOAD     |",
+      "     |      |                         +--|               |",
+      "     |      |                         |  +- - - - - - - -+",
+      "     |      |------------+------------+",
+      "     +------+            |",
+      "   X1 SUPPLY            GND",
+  });
+  EXPECT_EQ(nets_of(supply),
+            (std::vector<std::string>{"GND X1.2 X2.1", "R1.1 X1.1", "R1.2 X2.2"}));
+  const Page smallest = imported({
+      " A---+---\\/\\/\\---+-----C",
+      "                    +--",
+      "                    |",
+      "                    B",
+  });
+  EXPECT_EQ(nets_of(smallest), (std::vector<std::string>{"A R1.1", "B", "C R1.2"}));
+}
 
 TEST(NetTracer, NamesNetsByLabelElseInReadingOrder) {
   // A resistor with nothing at either end, and a capacitor whose left end a label names:
