@@ -54,8 +54,8 @@ class Checker {
   }
 
  private:
-  void add(int col, int row, Severity severity, std::string message) {
-    found_.push_back({col, row, severity, std::move(message)});
+  void add(int col, int row, Severity severity, const char* code, std::string message) {
+    found_.push_back({col, row, severity, code, std::move(message)});
   }
 
   // The devices are the wiring's components, one for one and in the same order.
@@ -125,7 +125,7 @@ class Checker {
     for (const WireEnd& end : c_.tracer().wire_ends()) {
       if (end.label >= 0) continue;
       const std::string why = hint(end);
-      add(end.col, end.row, Severity::kError,
+      add(end.col, end.row, Severity::kError, "dangling-wire",
           "wire end touches nothing" + (why.empty() ? "" : ", " + why));
     }
   }
@@ -134,11 +134,11 @@ class Checker {
     for (const Device& d : c_.devices()) {
       if (d.pins.empty()) {  // a box that nothing reaches
         const auto [col, row] = place_of(d);
-        add(col, row, Severity::kError, d.name + " has no pins");
+        add(col, row, Severity::kError, "no-pins", d.name + " has no pins");
       }
       for (const DevicePin& pin : d.pins)
         if (!c_.tracer().connected(pin.col, pin.row))
-          add(pin.col, pin.row, Severity::kError,
+          add(pin.col, pin.row, Severity::kError, "unconnected-pin",
               d.name + " " + pin.name() + " touches no wire and no label");
     }
   }
@@ -153,7 +153,7 @@ class Checker {
         for (Side side : kSides) {
           const int c = col + step_col(side), r = row + step_row(side);
           if (in_sheet(c, r) && end[r][c]) {
-            add(col, row, Severity::kWarning, "crossing, not joined");
+            add(col, row, Severity::kWarning, "unjoined-crossing", "crossing, not joined");
             break;
           }
         }
@@ -166,12 +166,12 @@ class Checker {
       if (net.pins.size() + net.labels.size() == 1 && (net.wired || !net.labels.empty())) {
         if (net.pins.empty()) {
           const Label& label = c_.labels().all()[static_cast<size_t>(net.labels.front())];
-          add(label.col, label.row, Severity::kError,
+          add(label.col, label.row, Severity::kError, "single-connection",
               "net " + net.name + " has only one connection, this label");
         } else {
           const Device& d = c_.devices()[static_cast<size_t>(net.pins.front().device)];
           const DevicePin& pin = d.pins[static_cast<size_t>(net.pins.front().pin)];
-          add(pin.col, pin.row, Severity::kError,
+          add(pin.col, pin.row, Severity::kError, "single-connection",
               "net " + net.name + " has only one connection, " + d.name + " " + pin.name());
         }
       }
@@ -180,7 +180,7 @@ class Checker {
       for (const Touch& t : c_.tracer().touches()) {
         if (c_.net_of_group(t.group) != &net || net_key(t.word) != net_key(net.names[1])) continue;
         const Label& label = c_.labels().all()[static_cast<size_t>(t.label)];
-        add(label.col, label.row, Severity::kWarning,
+        add(label.col, label.row, Severity::kWarning, "net-named-twice",
             "net named both " + net.names[0] + " and " + net.names[1]);
         break;
       }
@@ -194,7 +194,7 @@ class Checker {
         const int16_t entry = page.occupied[cell_position(col, row)];
         if (!is_record(entry) || component[entry][0] == 0 || symbol_appears(page, entry, col, row))
           continue;
-        add(col, row, Severity::kWarning,
+        add(col, row, Severity::kWarning, "overdrawn-symbol",
             std::string(symbol_noun(entry)) + " registered here is overdrawn; it is left out");
       }
     }
@@ -207,22 +207,29 @@ class Checker {
       auto [it, fresh] = first.emplace(folded(d.name), &d);
       if (!fresh) {
         const auto [fc, fr] = place_of(*it->second);
-        add(col, row, Severity::kError,
+        add(col, row, Severity::kError, "duplicate-name",
             "two symbols named " + d.name + ", the other at " + place(fc, fr));
       }
-      if (!d.value.empty() || d.pins.empty()) continue;  // one with no pins is left out
+      if (d.pins.empty()) continue;  // one with no pins is left out
+      if (!d.stray.empty())
+        add(col, row, Severity::kError, "not-a-unit",
+            shown(d.stray) + " after the value of " + d.name + " is no unit of " +
+                kind_noun(d.kind) + "; it is left out");
+      if (!d.value.empty()) continue;
       switch (d.kind) {
         case Kind::kDiode:
         case Kind::kTransistor:
-          add(col, row, Severity::kWarning, d.name + " has no model, " + model_of(d) + " is used");
+          add(col, row, Severity::kWarning, "missing-model",
+              d.name + " has no model, " + model_of(d) + " is used");
           break;
         case Kind::kOpAmp:
         case Kind::kBox:
-          add(col, row, Severity::kWarning,
+          add(col, row, Severity::kWarning, "missing-subcircuit",
               d.name + " names no subcircuit, " + model_of(d) + " is used");
           break;
         default:
-          add(col, row, Severity::kWarning, d.name + " has no value");
+          add(col, row, Severity::kError, "missing-value",
+              d.name + " has no value; it is left out");
       }
     }
   }

@@ -22,6 +22,7 @@ enum class Severity { kWarning, kError };
 struct Finding {
   int col = 0, row = 0;  // the page's cell
   Severity severity = Severity::kError;
+  const char* code = "";  // short and stable, for tools: "dangling-wire", "shorted-part", ...
   std::string message;
 };
 

@@ -116,6 +116,7 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
     d.label = c.label;
     d.name = std::move(c.says.name);
     d.value = std::move(c.says.value);
+    d.stray = std::move(c.says.stray);
     label_taken[static_cast<size_t>(c.label)] = true;
   }
 

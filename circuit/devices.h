@@ -34,6 +34,7 @@ struct Device {
   Kind kind = Kind::kResistor;
   std::string name;             // the SPICE name
   std::string value;            // value, model or subcircuit; empty when the label gives none
+  std::string stray;            // what its label has after the value that is no unit, or empty
   int label = -1;               // the label it was given, or -1
   std::vector<DevicePin> pins;  // in the order of its SPICE nodes
 };

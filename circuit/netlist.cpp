@@ -91,6 +91,15 @@ std::string netlist(const Circuit& circuit) {
       out += "* " + d.name + " has no pins and is left out\n";
       continue;
     }
+    if (is_passive(d.kind) && (d.value.empty() || !d.stray.empty())) {
+      // SPICE would read a missing value as a default, and a doubtful one as drawn.
+      out += "* " + d.name +
+             (d.value.empty() ? " has no value"
+                              : std::string(" has text after its value that is no unit of ") +
+                                    kind_noun(d.kind)) +
+             " and is left out\n";
+      continue;
+    }
     const std::string model = model_of(d);
     if (d.kind == Kind::kOpAmp || d.kind == Kind::kBox) {
       out += "* .subckt " + model;

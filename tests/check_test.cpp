@@ -105,7 +105,7 @@ const Case kCases[] = {
 
     // A pin that a label names is connected; the other end is not.
     {"PinTouchingNoWireAndNoLabel",
-     {"VCC", "", "", " R1 1k"},
+     {"VCC", "", "", "  R1 1k"},
      {{1, 1, 1}},
      "traxelon.txt:8:2: error: R1 pin 2 touches no wire and no label\n"},
 
@@ -117,13 +117,23 @@ const Case kCases[] = {
      "traxelon.txt:2:3: warning: crossing, not joined\n"
      "traxelon.txt:4:3: error: net C has only one connection, this label\n"},
 
+    // A value, a blank and a unit are one value; text after a value that is no unit of the
+    // part's kind is an error, and the part is left out.
+    {"ValuesWithTheirUnitsAndTextAfterThem",
+     {line({{2, "L1 10 mH"}, {20, "R3 1.5 kilo"}}),
+      line({{0, "A"}, {14, "B"}, {18, "C"}, {32, "D"}})},
+     {{12, 0, 2}, {0, 18, 2}},
+     "traxelon.txt:1:21: error: kilo after the value of R3 is no unit of a resistor; it is left "
+     "out\n"},
+
     // A wire between two names makes one net of two.
     {"NetWithTwoNames",
      {"VCC-----GND"},
      {},
      "traxelon.txt:1:9: warning: net named both VCC and GND\n"},
 
-    // Two symbols of one name; parts without a value or model.
+    // Two symbols of one name; parts without a value (an error: SPICE would take a default),
+    // model or subcircuit.
     {"TwoSymbolsWithOneName",
      {line({{2, "R1 1k"}, {14, "R1 2k"}}), line({{0, "A"}, {27, "B"}})},
      {{0, 0, 2}, {0, 13, 2}},
@@ -137,7 +147,7 @@ const Case kCases[] = {
      {{4, 0, 2}, {6, 0, 6}, {14, 0, 12}, {11, 30, 2}, {1, 49, 1}},
      "traxelon.txt:1:3: warning: D1 has no model, DDEFAULT is used\n"
      "traxelon.txt:2:31: warning: X1 names no subcircuit, X1 is used\n"
-     "traxelon.txt:5:52: warning: R5 has no value\n"
+     "traxelon.txt:5:52: error: R5 has no value; it is left out\n"
      "traxelon.txt:6:9: warning: Q7 has no model, QDEFAULT is used\n"
      "traxelon.txt:12:1: warning: XU1 names no subcircuit, OPAMP is used\n"},
 };

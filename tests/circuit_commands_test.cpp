@@ -20,15 +20,21 @@ const std::string kHeader =
     "* traxelon.txt\n* SPICE netlist for ngspice, written by traxelon 1.0\n"
     "* .include it in a deck that adds the sources and the analysis\n";
 
-// A pair with one resistor whose ends go to IN and OUT.
-void write_resistor(const fs::path& dir) {
+// A pair with one symbol of `record` drawn as `symbol` at (1, 3), whose ends go to IN and OUT,
+// and its label on the line above.
+void write_part(const fs::path& dir, int record, const std::string& symbol,
+                const std::string& label) {
   testing::write_bytes(dir / "traxelon.txt",
-                       testing::text_file({{2, "R1 10k"}, {3, "IN+---\\/\\/\\---+OUT"}}));
+                       testing::text_file({{2, label}, {3, "IN" + symbol + "OUT"}}));
   std::string anchors(4000, '\0');
   for (int pos = 0; pos < 2000; ++pos) anchors[2 * pos] = static_cast<char>(255);
   for (int i = 0; i < 16; ++i) anchors[2 * (3 * (i + 1))] = static_cast<char>(i);
-  anchors[2 * (3 * 80 + 1)] = 0;  // the resistor, its reference point at (1, 3)
+  anchors[2 * (3 * 80 + 1)] = static_cast<char>(record);  // its reference point at (1, 3)
   testing::write_bytes(dir / "traxelon.dat", anchors);
+}
+
+void write_resistor(const fs::path& dir, const std::string& label = "R1 10k") {
+  write_part(dir, 0, "+---\\/\\/\\---+", label);
 }
 
 TEST(CircuitCommands, HelpTellsBoth) {
@@ -107,24 +113,24 @@ TEST(CircuitCommands, CheckEndsWithOneOnlyWhenItFindsAnError) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
 
-  // Without its value the resistor draws a warning: 0, or 1 with --werror.
-  std::string picture = testing::read_bytes(dir / "traxelon.txt");
-  picture.replace(77 + 2, 4, "    ");
-  testing::write_bytes(dir / "traxelon.txt", picture);
+  // A diode without a model draws a warning: 0, or 1 with --werror.
+  write_part(dir, 4, "+----|<-----+", "D1");
   r = run_traxelon({"check", dir.string()});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "traxelon.txt:2:1: warning: R1 has no value\n");
+  EXPECT_EQ(r.out, "traxelon.txt:2:1: warning: D1 has no model, DDEFAULT is used\n");
   r = run_traxelon({"check", "--werror", dir.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "traxelon.txt:2:1: error: R1 has no value\n");
+  EXPECT_EQ(r.out, "traxelon.txt:2:1: error: D1 has no model, DDEFAULT is used\n");
 
-  // A lead end cut off its label is an error.
+  // A resistor without its value is an error, and so is a lead end cut off its label.
+  write_resistor(dir, "R1");
+  std::string picture = testing::read_bytes(dir / "traxelon.txt");
   picture.replace(77 * 2 + 15, 3, "   ");
   testing::write_bytes(dir / "traxelon.txt", picture);
   r = run_traxelon({"check"}, {.cwd = dir.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "traxelon.txt:2:1: warning: R1 has no value\n"
+            "traxelon.txt:2:1: error: R1 has no value; it is left out\n"
             "traxelon.txt:3:15: error: R1 pin 2 touches no wire and no label\n");
 
   // Nothing to read is a failure, told on standard error.

@@ -65,7 +65,8 @@ void divider(Drawer& d, bool broken) {
 // Q1 with the bias divider R1 47k / R2 10k on its base, R3 4.7k from VCC to its collector
 // (OUT), R4 1k from its emitter to ground, and C1 1u from IN to its base. A wire that passes a
 // symbol's reference point is drawn, and a + typed there, before the symbol is placed, since a
-// click there would take the symbol up. Broken: R4's label gives no value.
+// click there would take the symbol up. Broken: R4's label gives no value, an error since SPICE
+// would run it as a default.
 void common_emitter(Drawer& d, bool broken) {
   d.wire({{17, 1}, {37, 1}}).type(20, 1, "+").type(36, 1, "+");  // the VCC rail
   d.place(1, 20, 1).place(1, 36, 1);                             // R1 and R3 under it
@@ -93,7 +94,7 @@ struct Example {
 const Example kExamples[] = {
     {"rc-lowpass", rc_lowpass, false},
     {"divider", divider, false},
-    {"common-emitter", common_emitter, true},
+    {"common-emitter", common_emitter, false},
 };
 
 std::string example_dir(const Example& e) {

@@ -46,7 +46,7 @@ TEST(Netlist, EveryKindOfPartFromItsLabels) {
   EXPECT_EQ(body(netlist),
             "D3 AN K DDEFAULT\n"
             "Q1 VC VB VE BC547\n"
-            "R1 A B\n"
+            "* R1 has no value and is left out\n"
             "R2 N001 OUT 1Meg\n"
             "R10 IN N001 4.7k\n"
             "* .subckt FILTER pin1 pin2\n"
@@ -63,6 +63,14 @@ TEST(Netlist, OneCellWiresFromLabelsToLeadEnds) {
   EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page))), "R1 IN OUT 10k\n");
 }
 
+TEST(Netlist, ValuesWithABlankBeforeTheirUnit) {
+  // Not 10 H and 1.5 ohm.
+  const Page page = page_of({line({{2, "L1 10 mH"}, {20, "R3 1.5 kOhm"}}),
+                             line({{0, "A"}, {14, "B"}, {18, "C"}, {32, "D"}})},
+                            {{12, 0, 2}, {0, 18, 2}});
+  EXPECT_EQ(body(circuit::netlist(circuit::Circuit(page))), "L1 A B 10m\nR3 C D 1.5k\n");
+}
+
 TEST(Netlist, ABoxThatNothingReachesIsLeftOut) {
   // SPICE takes no subcircuit instance without nodes.
   const Page page = page_of({}, {{10, 3, 3}});
@@ -74,16 +82,25 @@ TEST(Netlist, EmptyDrawingIsTheHeaderAlone) {
 }
 
 TEST(Netlist, LabelsReachItOnlyAsNamesValuesAndNodes) {
-  // Control characters, SPICE's commands and separators in labels beside wire ends and parts.
-  Page page = page_of({line({{5, "R1 .control"}}), line({{0, ".end-"}, {18, "-"}}), "",
-                       line({{5, "R2 1k;shell"}}), line({{0, "X"}, {18, "--=5"}})},
-                      {{0, 4, 2}, {0, 4, 5}});
+  // Control characters, SPICE's commands and separators in labels beside wire ends and parts:
+  // a part whose label holds such text after its value is left out, and a net label that is no
+  // name names nothing.
+  Page page = page_of({line({{5, "R1 1k"}}), line({{0, ".end-"}, {18, "-"}}), "",
+                       line({{5, "R2 2k"}}), line({{0, "X"}, {18, "--=5"}}), "",
+                       line({{5, "R3 .control"}}), line({{0, "A-"}, {18, "-B"}}), "",
+                       line({{5, "R4 1k;shell"}}), line({{0, "C-"}, {18, "-D"}})},
+                      {{0, 4, 2}, {0, 4, 5}, {0, 4, 8}, {0, 4, 11}});
   page.map[1][5] = 27;  // ESC
   page.map[2][5] = 10;  // a line feed, as a cell holds it after a Load
   page.map[19][2] = 13;
   const std::string netlist = circuit::netlist(circuit::Circuit(page));
   for (char c : netlist) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c);
-  EXPECT_EQ(body(netlist), "R1 N001 N002\nR2 N003 N004 1k\n") << netlist;
+  EXPECT_EQ(body(netlist),
+            "R1 N001 N002 1k\n"
+            "R2 N003 N004 2k\n"
+            "* R3 has no value and is left out\n"
+            "* R4 has text after its value that is no unit of a resistor and is left out\n")
+      << netlist;
 }
 
 TEST(Netlist, NamesInOrderOfTheirLettersThenNumbers) {
