@@ -35,6 +35,7 @@ class Checker {
   std::vector<Finding> run() {
     wire_ends();
     pins();
+    shorted();
     crossings();
     nets();
     overdrawn();
@@ -140,6 +141,21 @@ class Checker {
         if (!c_.tracer().connected(pin.col, pin.row))
           add(pin.col, pin.row, Severity::kError, "unconnected-pin",
               d.name + " " + pin.name() + " touches no wire and no label");
+    }
+  }
+
+  // A part whose pins are all on one net: it does nothing in the circuit, and was hardly meant.
+  void shorted() {
+    for (const Device& d : c_.devices()) {
+      if (d.pins.size() < 2) continue;
+      const Net& net = c_.net_of(d.pins.front());
+      if (std::any_of(d.pins.begin(), d.pins.end(),
+                      [&](const DevicePin& p) { return &c_.net_of(p) != &net; }))
+        continue;
+      const auto [col, row] = place_of(d);
+      add(col, row, Severity::kError, "shorted-part",
+          d.name + " is shorted: " + (d.pins.size() == 2 ? "both" : "all") +
+              " its pins are on net " + net.name);
     }
   }
 

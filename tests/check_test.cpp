@@ -126,6 +126,15 @@ const Case kCases[] = {
      "traxelon.txt:1:21: error: kilo after the value of R3 is no unit of a resistor; it is left "
      "out\n"},
 
+    // A part whose pins are all on one net does nothing: a capacitor whose two ends the same
+    // name joins, a box whose two pins reach one wire.
+    {"ShortedParts",
+     {line({{2, "C1 100n"}, {31, "X1 FILTER"}}), line({{0, "OUT"}, {16, "OUT"}}), "", "", "", "",
+      line({{32, "|"}, {36, "|"}}), line({{32, "+---+"}})},
+     {{2, 2, 2}, {10, 30, 3}},
+     "traxelon.txt:1:3: error: C1 is shorted: both its pins are on net OUT\n"
+     "traxelon.txt:1:32: error: X1 is shorted: both its pins are on net N001\n"},
+
     // A wire between two names makes one net of two.
     {"NetWithTwoNames",
      {"VCC-----GND"},
