@@ -159,20 +159,42 @@ class Checker {
     }
   }
 
+  // Crossings that were probably meant as junctions: three or four of the wires through it end
+  // within two cells of it, at a corner or at nothing (a junction drawn with | or - for its +),
+  // or one of the wires ends at nothing right beside it (a T that lacks its +). A wire that
+  // goes on to a label or a lead end passes the crossing as meant.
   void crossings() {
     std::array<std::array<bool, kMapColumns>, kMapRows> end{};  // where a wire stops at nothing
     for (const WireEnd& e : c_.tracer().wire_ends())
       if (e.label < 0) end[e.row][e.col] = true;
+    const Wiring& w = c_.wiring();
+    // Whether the wire that leaves (col, row) towards `side` ends within two cells, turning or
+    // stopping at nothing.
+    auto ends_near = [&](int col, int row, Side side) {
+      for (int step = 0; step < 2; ++step) {
+        col += step_col(side);
+        row += step_row(side);
+        if (w.joins(col, row) & side) continue;
+        return w.is_wire(col, row) &&
+               c_.labels().at(col + step_col(side), row + step_row(side)) < 0;
+      }
+      return false;
+    };
     for (int row = kSheetTop; row <= kSheetBottom; ++row) {
       for (int col = 0; col < kSheetColumns; ++col) {
-        if (!c_.wiring().is_crossing(col, row)) continue;
+        if (!w.is_crossing(col, row)) continue;
+        int ending = 0;
+        bool dangling = false;
         for (Side side : kSides) {
+          ending += ends_near(col, row, side);
           const int c = col + step_col(side), r = row + step_row(side);
-          if (in_sheet(c, r) && end[r][c]) {
-            add(col, row, Severity::kWarning, "unjoined-crossing", "crossing, not joined");
-            break;
-          }
+          dangling |= in_sheet(c, r) && end[r][c];
         }
+        if (ending >= 3)
+          add(col, row, Severity::kWarning, "ambiguous-crossing",
+              "crossing of four wire ends, not joined; draw + to join");
+        else if (dangling)
+          add(col, row, Severity::kWarning, "unjoined-crossing", "crossing, not joined");
       }
     }
   }

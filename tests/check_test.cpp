@@ -135,6 +135,18 @@ const Case kCases[] = {
      "traxelon.txt:1:3: error: C1 is shorted: both its pins are on net OUT\n"
      "traxelon.txt:1:32: error: X1 is shorted: both its pins are on net N001\n"},
 
+    // Three or four wires that end at a crossing (turn or stop within two cells of it) look like
+    // a junction drawn without its +: the crossing keeps VA and A apart, which it hardly means.
+    {"CrossingOfWireEnds",
+     {"      +--A", "VA----|-+", "   A--+ |", "        VA"},
+     {},
+     "traxelon.txt:2:7: warning: crossing of four wire ends, not joined; draw + to join\n"},
+    // A crossing of two wires that go on is as meant, however short one of them is.
+    {"CrossingOfWiresThatGoOnPastIt",
+     {"      A", "      |", "A-----|---A", "      |", "      A"},
+     {},
+     ""},
+
     // A wire between two names makes one net of two.
     {"NetWithTwoNames",
      {"VCC-----GND"},

@@ -43,12 +43,13 @@ void trace_and_check(const Page& page) {
   FUZZ_CHECK(netlist == circuit::netlist(circuit::Circuit(page)));
   FUZZ_CHECK(printable_lines(netlist));
   // Every line a comment, a default model or a device, whose name (as SPICE reads it, in any
-  // case) begins with its kind's letter.
+  // case) begins with its kind's letter; a device the netlist leaves out has a comment.
   size_t devices = 0;
   for (size_t at = 0; at < netlist.size();) {
     const size_t end = netlist.find('\n', at);
     const std::string line = netlist.substr(at, end - at);
     at = end + 1;
+    if (line.rfind("* ", 0) == 0 && line.ends_with(" is left out")) ++devices;
     if (line.rfind("* ", 0) == 0 || line.rfind(".model ", 0) == 0) continue;
     FUZZ_CHECK(std::string_view("RCLDQXrcldqx").find(line[0]) != std::string_view::npos);
     ++devices;
