@@ -5,7 +5,9 @@
 #include <tuple>
 
 #include "circuit/ascii.h"
+#include "circuit/look_alikes.h"
 #include "circuit/netlist.h"
+#include "circuit/part_label.h"
 #include "page/component.h"
 #include "wiring/sheet.h"
 
@@ -17,6 +19,16 @@ using namespace wiring;
 
 std::string place(int col, int row) {
   return std::to_string(row) + ":" + std::to_string(col + 1);
+}
+
+// A label's text from its first word on, as messages quote it.
+std::string_view from_first_word(std::string_view text) {
+  const std::vector<std::string_view> words = words_of(text);
+  return words.empty() ? text : text.substr(static_cast<size_t>(words[0].data() - text.data()));
+}
+
+int first_word_col(const Label& label) {
+  return label.col + static_cast<int>(from_first_word(label.text).data() - label.text.data());
 }
 
 class Checker {
@@ -39,6 +51,8 @@ class Checker {
     crossings();
     nets();
     overdrawn();
+    look_alikes();
+    part_labels();
     names_and_values();
     std::sort(found_.begin(), found_.end(), [](const Finding& a, const Finding& b) {
       return std::tie(a.row, a.col, b.severity, a.message) <
@@ -104,8 +118,13 @@ class Checker {
         return "runs into " + d->name + " away from its pins";
       }
       if (const Device* box = box_gap_at(c1, r1)) return "at a gap in " + box->name + "'s outline";
-      if (c_.wiring().is_wire(c1, r1))
-        return "against a wire it does not join (a + there joins them)";
+      if (c_.wiring().is_wire(c1, r1)) {
+        // Against the side of a wire that runs past: a + there would join it.
+        const uint8_t across_it = (side & kAcross) ? kAlong : kAcross;
+        if (c_.wiring().joins(c1, r1) & across_it)
+          return "against a wire it does not join (a + there joins them)";
+        continue;
+      }
       if (c_.labels().at(c1, r1) >= 0) continue;
       const Device* d = device_at(c2, r2);
       const bool faces = (c_.wiring().lead_sides(c2, r2) & back) != 0;
@@ -236,6 +255,59 @@ class Checker {
             std::string(symbol_noun(entry)) + " registered here is overdrawn; it is left out");
       }
     }
+  }
+
+  // Pieces that look like symbols but are none: no device stands for them.
+  void look_alikes() {
+    const Page& page = c_.page();
+    std::array<std::array<bool, kMapColumns>, kMapRows> overdrawn{};  // told of on their own
+    for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+      for (int col = 0; col < kAnchorColumns; ++col) {
+        const int16_t entry = page.occupied[cell_position(col, row)];
+        if (!is_record(entry) || symbol_appears(page, entry, col, row)) continue;
+        for_each_symbol_cell(entry, col, row, [&](int c, int r, uint8_t) {
+          if (in_sheet(c, r)) overdrawn[r][c] = true;
+        });
+      }
+    }
+    for (const LookAlike& piece : find_look_alikes(page, c_.wiring(), overdrawn))
+      add(piece.col, piece.row, Severity::kWarning, "not-a-symbol",
+          std::string("looks like ") + piece.what + " but is no registered symbol; it is left out");
+  }
+
+  // Labels of parts that no symbol took: too far from a symbol of their kind that has none, or
+  // with no such symbol at all.
+  void part_labels() {
+    const auto& labels = c_.labels().all();
+    std::vector<bool> told(labels.size(), false);
+    for (const Device& d : c_.devices())
+      if (d.label >= 0) told[static_cast<size_t>(d.label)] = true;
+    for (size_t l = 0; l < labels.size(); ++l)
+      if (c_.tracer().names_net(static_cast<int>(l))) told[l] = true;
+    for (const Device& d : c_.devices()) {
+      if (d.label >= 0) continue;
+      int best = -1, best_gap = kLabelReach + 3;
+      for (size_t l = 0; l < labels.size(); ++l) {
+        if (told[l]) continue;
+        const PartLabel says = read_part_label(labels[l].text, d.kind);
+        if (says.name.empty() || says.value.empty()) continue;
+        const int gap = label_gap(labels[l], d.placement);
+        if (gap < best_gap) {
+          best = static_cast<int>(l);
+          best_gap = gap;
+        }
+      }
+      if (best < 0) continue;
+      const Label& label = labels[static_cast<size_t>(best)];
+      told[static_cast<size_t>(best)] = true;
+      add(first_word_col(label), label.row, Severity::kWarning, "label-too-far",
+          "label " + shown(from_first_word(label.text)) + " too far from " + d.name + " (" +
+              std::to_string(best_gap) + " cells)");
+    }
+    for (size_t l = 0; l < labels.size(); ++l)
+      if (!told[l] && part_label_kind(labels[l].text))
+        add(first_word_col(labels[l]), labels[l].row, Severity::kWarning, "orphan-label",
+            "label " + shown(from_first_word(labels[l].text)) + " belongs to no symbol");
   }
 
   void names_and_values() {

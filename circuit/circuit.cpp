@@ -67,7 +67,8 @@ Circuit::Circuit(const Page& page)
     }
     Net& net = nets_[static_cast<size_t>(n)];
     net.pins.insert(net.pins.end(), pins_of[g].begin(), pins_of[g].end());
-    for (const Touch* t : touches_of[g]) net.labels.push_back(t->label);
+    for (const Touch* t : touches_of[g])
+      if (is_net_name(t->word)) net.labels.push_back(t->label);
   }
   net_of_group_.assign(groups, -1);
   for (size_t g = 0; g < groups; ++g)

@@ -24,7 +24,8 @@ struct PinRef {
 struct Net {
   std::string name;                // "0" for the ground
   std::vector<PinRef> pins;        // in device order
-  std::vector<int> labels;         // the labels that touch it (indices into Labels::all())
+  std::vector<int> labels;         // the labels that name it (indices into Labels::all()); text
+                                   // beside it that gives no name is no connection
   std::vector<std::string> names;  // the names those labels give, in reading order, each once
   bool wired = false;              // a wire cell is part of it
 };

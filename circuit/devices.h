@@ -39,6 +39,13 @@ struct Device {
   std::vector<DevicePin> pins;  // in the order of its SPICE nodes
 };
 
+// How far a label reaches: the cells between it and a symbol, across or down, whichever is
+// more, at most (1 for a label beside the symbol).
+inline constexpr int kLabelReach = 2;
+
+// The cells between a label and the symbol placed at `p`, as kLabelReach counts them.
+int label_gap(const Label& label, const wiring::Placement& p);
+
 // One for each of wiring.components(), in its order (position order of the reference points).
 std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& labels,
                                  const Tracer& tracer);

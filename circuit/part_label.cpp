@@ -296,4 +296,16 @@ PartLabel read_part_label(std::string_view text, Kind kind) {
   return label;
 }
 
+std::optional<Kind> part_label_kind(std::string_view text) {
+  static constexpr std::pair<char, Kind> kLetters[] = {
+      {'R', Kind::kResistor}, {'C', Kind::kCapacitor},  {'L', Kind::kInductor},
+      {'D', Kind::kDiode},    {'Q', Kind::kTransistor}, {'U', Kind::kOpAmp},
+      {'X', Kind::kBox}};
+  const std::vector<std::string_view> words = words_of(text);
+  if (words.empty() || !names_any_part(words[0])) return std::nullopt;
+  for (const auto& [letter, kind] : kLetters)
+    if (upper(words[0][0]) == letter && !read_part_label(text, kind).value.empty()) return kind;
+  return std::nullopt;
+}
+
 }  // namespace traxelon::circuit

@@ -27,6 +27,11 @@ struct PartLabel {
 
 PartLabel read_part_label(std::string_view text, Kind kind);
 
+// The kind of part a label is the label of: its first word names a part of that kind ("R5",
+// "U1") and a value, model or subcircuit follows ("R5 500", "D1 1N4148"). Such a label belongs
+// to a symbol and never names a net.
+std::optional<Kind> part_label_kind(std::string_view text);
+
 // A resistance, capacitance or inductance in SPICE's notation: "10k", "100nF" -> "100n",
 // "4k7" -> "4.7k", "2M2" -> "2.2Meg", "470R" -> "470", "1M" -> "1Meg" (as a schematic means
 // it; SPICE reads M as milli), "1m" -> "1m", "4.7µ" -> "4.7u"; nothing when `word` is not one.

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "circuit/part_label.h"
 #include "page/pins.h"
 #include "wiring/sheet.h"
 #include "wiring/terminals.h"
@@ -14,7 +15,10 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     : wiring_(wiring),
       sets_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
       group_of_root_(static_cast<size_t>(kMapColumns * kMapRows * 2), -1),
-      net_label_(labels.all().size(), false) {
+      net_label_(labels.all().size(), false),
+      part_label_(labels.all().size(), false) {
+  for (size_t l = 0; l < labels.all().size(); ++l)
+    part_label_[l] = part_label_kind(labels.all()[l].text).has_value();
   std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
   for (const Placement& p : wiring.components()) {
     if (is_box(p.record)) continue;
@@ -51,6 +55,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     const Label& label = labels.all()[static_cast<size_t>(index)];
     const auto at = static_cast<size_t>(c - label.col);
     if (at >= label.text.size()) return -1;
+    if (part_label_[static_cast<size_t>(index)]) return index;  // a part's, naming no net
     touches_.push_back({index, std::string(word_at(label.text, at)),
                         sets_.find(node(col, row, (side & kAcross) ? 0 : 1))});
     net_label_[static_cast<size_t>(index)] = true;

@@ -147,6 +147,13 @@ const Case kCases[] = {
      {},
      ""},
 
+    // A part label reaches two cells: one three cells off is told, and names nothing.
+    {"PartLabelTooFarFromItsSymbol",
+     {line({{0, "A"}, {14, "B"}}), "", "", line({{3, "R7 100"}})},
+     {{0, 0, 1}},
+     "traxelon.txt:1:1: error: R1 has no value; it is left out\n"
+     "traxelon.txt:4:4: warning: label R7 100 too far from R1 (3 cells)\n"},
+
     // A wire between two names makes one net of two.
     {"NetWithTwoNames",
      {"VCC-----GND"},

@@ -171,6 +171,26 @@ INSTANTIATE_TEST_SUITE_P(Drawn, CircuitExample, ::testing::ValuesIn(kExamples),
                            return name;
                          });
 
+// Drawings that are almost right, brought in by import as from a document: a resistor one
+// character off and an inductor a loop short, a part shorted by its wiring, values with units
+// and with text after them, a junction drawn as a crossing. check prints exactly the lines
+// committed beside each (TRAXELON_UPDATE_EXPECTED=1 writes them afresh).
+TEST(BrokenDrawing, CheckPrintsTheCommittedLines) {
+  for (const char* name : {"misdrawn-parts", "shorted-parts", "values", "crossing"}) {
+    SCOPED_TRACE(name);
+    const std::string dir = "tests/broken/" + std::string(name);
+    testing::ScratchDir scratch;
+    const auto imported = run_traxelon({"import", "--output-dir=" + scratch.path(),
+                                        testing::source_path(dir + "/drawing.txt").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const auto check = run_traxelon({"check", scratch.path()});
+    EXPECT_EQ(check.err, "");
+    expect_committed(dir + "/check.txt", check.out);
+    EXPECT_EQ(check.status, check.out.find(": error: ") != std::string::npos ? 1 : 0);
+    EXPECT_NE(check.out, "");
+  }
+}
+
 // The amplifier of examples/amplifier is wired as drawn: its only findings are the subcircuit
 // and the model its labels leave to the defaults.
 TEST(Showcase, TheAmplifierHasNoWiringError) {
