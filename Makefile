@@ -6,7 +6,7 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 # Debian packages the build and the tests need.
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux strace libutf8proc-dev \
-                libpng-dev libxml2-utils librsvg2-bin ngspice
+                libpng-dev libxml2-utils librsvg2-bin ngspice nlohmann-json3-dev
 
 .PHONY: all build run test deps clean format fuzz bench install package e2e-xterm
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "circuit/ascii.h"
@@ -359,6 +360,19 @@ std::string format_finding(const Finding& f, bool werror) {
   const bool error = f.severity == Severity::kError || werror;
   return "traxelon.txt:" + std::to_string(f.row) + ":" + std::to_string(f.col + 1) + ": " +
          (error ? "error: " : "warning: ") + f.message + "\n";
+}
+
+std::string findings_json(const std::string& file, const std::vector<Finding>& findings,
+                          bool werror) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const Finding& f : findings)
+    list.push_back({{"row", f.row},
+                    {"column", f.col + 1},
+                    {"severity", f.severity == Severity::kError || werror ? "error" : "warning"},
+                    {"code", f.code},
+                    {"message", f.message}});
+  const nlohmann::ordered_json report = {{"file", file}, {"findings", std::move(list)}};
+  return report.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace traxelon::circuit

@@ -33,4 +33,10 @@ std::vector<Finding> check(const Circuit& circuit);
 // column, both from 1; warnings as errors when `werror`.
 std::string format_finding(const Finding& finding, bool werror);
 
+// The findings as one JSON object, for tools: {"file": FILE, "findings": [{"row", "column",
+// "severity", "code", "message"}, ...]}, rows and columns of the text file from 1, and the
+// warnings as errors when `werror`. Pure ASCII, one line.
+std::string findings_json(const std::string& file, const std::vector<Finding>& findings,
+                          bool werror);
+
 }  // namespace traxelon::circuit

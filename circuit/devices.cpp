@@ -121,6 +121,7 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
     if (d.label >= 0 || label_taken[static_cast<size_t>(c.label)]) continue;
     d.label = c.label;
     d.name = std::move(c.says.name);
+    d.named = !d.name.empty();
     d.value = std::move(c.says.value);
     d.stray = std::move(c.says.stray);
     label_taken[static_cast<size_t>(c.label)] = true;

@@ -33,6 +33,7 @@ struct Device {
   wiring::Placement placement;
   Kind kind = Kind::kResistor;
   std::string name;             // the SPICE name
+  bool named = false;           // its label gives the name; else it is the next free one
   std::string value;            // value, model or subcircuit; empty when the label gives none
   std::string stray;            // what its label has after the value that is no unit, or empty
   int label = -1;               // the label it was given, or -1

@@ -4,6 +4,7 @@
 
 #include "circuit/ascii.h"
 #include "circuit/labels.h"
+#include "circuit/models.h"
 
 namespace traxelon::circuit {
 
@@ -44,10 +45,12 @@ bool names_any_part(std::string_view word) {
          std::string_view("RCLDQUX").find(upper(word[0])) != std::string_view::npos;
 }
 
-// A model name (of a diode or transistor): letters, digits, _ - and ., starting with a letter or
-// digit, with a letter and a digit in it ("1N4148", "BC547"), so that neither a word like "IN"
-// nor a value like "10k" is taken for one.
+// A model name (of a diode or transistor): one of the library's in any case ("1n4148",
+// "LED_RED"), or letters, digits, _ - and ., starting with a letter or digit, with a letter and a
+// digit in it ("BC547", "2N5089"), so that neither a word like "IN" nor a value like "10k" is
+// taken for one.
 bool is_model(std::string_view word) {
+  if (find_model(word)) return true;  // "1n4148" too, which reads like 1.4148n
   if (word.empty() || !(is_letter(word[0]) || is_digit(word[0]))) return false;
   bool digit = false, letter = false;
   for (char c : word) {

@@ -3,8 +3,8 @@
 //   traxelon [DIRECTORY]
 //   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY]
 //   traxelon import [--output-dir=DIRECTORY] FILE
-//   traxelon netlist [--output=FILE] [DIRECTORY]
-//   traxelon check [--werror] [DIRECTORY]
+//   traxelon netlist [--output=FILE] [--no-models] [DIRECTORY]
+//   traxelon check [--werror] [--format=FORMAT] [DIRECTORY]
 //   traxelon --help | --version
 //
 // A command word comes first; a directory of that name is given as ./export.
@@ -28,8 +28,11 @@ struct Invocation {
   SvgTheme theme = SvgTheme::kPaper;
   // kExport, kNetlist: the file to write; empty for standard output.
   std::string output;
-  // kCheck: warnings count as errors.
+  // kNetlist: define the models and subcircuits the devices use.
+  bool models = true;
+  // kCheck: warnings count as errors; the findings as JSON rather than as lines.
   bool werror = false;
+  bool json = false;
   // kImport: the drawing to read.
   std::string file;
   // kUsageError: what is wrong, one line without the program's name.

@@ -133,7 +133,7 @@ const Case kCases[] = {
       line({{32, "|"}, {36, "|"}}), line({{32, "+---+"}})},
      {{2, 2, 2}, {10, 30, 3}},
      "traxelon.txt:1:3: error: C1 is shorted: both its pins are on net OUT\n"
-     "traxelon.txt:1:32: error: X1 is shorted: both its pins are on net N001\n"},
+     "traxelon.txt:1:32: error: X1 is shorted: both its pins are on net X1_1\n"},
 
     // Three or four wires that end at a crossing (turn or stop within two cells of it) look like
     // a junction drawn without its +: the crossing keeps VA and A apart, which it hardly means.

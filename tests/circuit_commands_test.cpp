@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ using testing::run_traxelon;
 
 const std::string kHeader =
     "* traxelon.txt\n* SPICE netlist for ngspice, written by traxelon 1.0\n"
-    "* .include it in a deck that adds the sources and the analysis\n";
+    "* .include it in a deck that adds the sources and the analysis\n"
+    "* a net no label names is named after its first pin (R1_2: pin 2 of R1), a name that\n"
+    "* stays while that pin is on the net\n";
 
 // A pair with one symbol of `record` drawn as `symbol` at (1, 3), whose ends go to IN and OUT,
 // and its label on the line above.
@@ -39,8 +42,9 @@ void write_resistor(const fs::path& dir, const std::string& label = "R1 10k") {
 
 TEST(CircuitCommands, HelpTellsBoth) {
   const auto r = run_traxelon({"--help"});
-  for (const char* form : {"traxelon netlist [-o FILE] [DIRECTORY]",
-                           "traxelon check [--werror] [DIRECTORY]", "--werror"})
+  for (const char* form : {"traxelon netlist [-o FILE] [--no-models] [DIRECTORY]",
+                           "traxelon check [--werror] [-f FORMAT] [DIRECTORY]", "--werror",
+                           "--no-models", "--format=FORMAT"})
     EXPECT_NE(r.out.find(form), std::string::npos) << form;
   for (const char* command : {"netlist", "check"})
     EXPECT_EQ(run_traxelon({command, "--help"}).out, r.out) << command;
@@ -55,6 +59,9 @@ TEST(CircuitCommands, UsageErrorsComplainInOneLineAndEndWithTwo) {
       {{"check", "a", "b"}, "traxelon: unexpected argument 'b'"},
       {{"check", "-o", "x"}, "traxelon: unknown option '-o'"},
       {{"check", "--werror=yes"}, "traxelon: option '--werror' takes no value"},
+      {{"check", "--format=xml"}, "traxelon: unknown format 'xml' (choose text or json)"},
+      {{"check", "--format"}, "traxelon: option '--format' needs a value"},
+      {{"netlist", "--no-models=yes"}, "traxelon: option '--no-models' takes no value"},
   };
   for (const auto& [args, complaint] : cases) {
     const auto r = run_traxelon(args);
@@ -75,7 +82,7 @@ TEST(CircuitCommands, NetlistReadsThePairAndWritesWhereItIsTold) {
   EXPECT_EQ(r.out, "");
 
   write_resistor(dir);
-  const std::string netlist = kHeader + "R1 IN OUT 10k\n";
+  const std::string netlist = kHeader + "R1 IN OUT 10k\n* net IN: R1 1\n* net OUT: R1 2\n";
   r = run_traxelon({"netlist", dir.string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, netlist);
@@ -139,6 +146,59 @@ TEST(CircuitCommands, CheckEndsWithOneOnlyWhenItFindsAnError) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "traxelon: cannot read '" + (dir / "missing/traxelon.txt").string() +
                        "': No such file or directory\n");
+}
+
+TEST(CircuitCommands, CheckWritesJsonForTools) {
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.path();
+  // Quotes, a backslash and the micro sign in the text a message quotes.
+  write_resistor(dir, "R1 10k \"\\\xE6\"");
+  auto r = run_traxelon({"check", "--format=json", dir.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c);
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["file"], (dir / "traxelon.txt").string());
+  ASSERT_EQ(report["findings"].size(), 1u);
+  const auto& finding = report["findings"][0];
+  EXPECT_EQ(finding["row"], 2);
+  EXPECT_EQ(finding["column"], 1);
+  EXPECT_EQ(finding["severity"], "error");
+  EXPECT_EQ(finding["code"], "not-a-unit");
+  EXPECT_EQ(finding["message"],
+            "\"\\\u00b5\" after the value of R1 is no unit of a resistor; it is left out");
+
+  // A pair with only a warning; with --werror it counts as an error, as in the lines.
+  write_part(dir, 4, "+----|<-----+", "D1");
+  r = run_traxelon({"check", "-f", "json", dir.string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["findings"][0]["severity"], "warning");
+  r = run_traxelon({"check", "--werror", "--format=json"}, {.cwd = dir.string()});
+  EXPECT_EQ(r.status, 1);
+  const auto strict = nlohmann::json::parse(r.out);
+  EXPECT_EQ(strict["file"], "traxelon.txt");
+  EXPECT_EQ(strict["findings"][0]["severity"], "error");
+  EXPECT_EQ(strict["findings"][0]["code"], "missing-model");
+
+  // Nothing to find: an empty list.
+  write_part(dir, 4, "+----|<-----+", "D1 1N4148");
+  r = run_traxelon({"check", "--format=json", dir.string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(nlohmann::json::parse(r.out)["findings"], nlohmann::json::array());
+}
+
+TEST(CircuitCommands, NetlistBringsTheModelsItUsesUnlessToldNot) {
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.path();
+  write_part(dir, 4, "+----|<-----+", "D1 1n4148");
+  auto r = run_traxelon({"netlist", dir.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("D1 OUT IN 1n4148\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n.model 1n4148 D(IS=5.0e-09 "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("2N3904"), std::string::npos);  // only the models the drawing uses
+  r = run_traxelon({"netlist", "--no-models", dir.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kHeader + "D1 OUT IN 1n4148\n* net IN: D1 cathode\n* net OUT: D1 anode\n");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "drawer.h"
 #include "files_util.h"
 #include "harness.h"
+#include "ngspice.h"
 #include "program.h"
 #include "scratch_dir.h"
 
@@ -202,29 +203,16 @@ TEST(Showcase, TheAmplifierHasNoWiringError) {
 }
 
 // Runs the example's deck with ngspice in batch mode beside the netlist that traxelon makes of
-// its pair, and returns the value ngspice prints for `quantity` ("f3db = 1.58e+02",
-// "v(out) = 7.19e+00").
+// its pair, and returns the value ngspice prints for `quantity` ("f3db", "v(out)").
 std::optional<double> simulated(const std::string& example, const std::string& quantity) {
-  testing::ScratchDir scratch;
   const std::string source = testing::source_path("examples/" + example).string();
-  const auto netlist =
-      run_traxelon({"netlist", "--output=" + scratch.path() + "/netlist.cir", source});
+  const auto netlist = run_traxelon({"netlist", source});
   EXPECT_EQ(netlist.status, 0) << netlist.err;
-  fs::copy_file(source + "/simulate.cir", scratch.path() + "/simulate.cir");
-  testing::ProgramOptions options;
-  options.cwd = scratch.path();
-  const auto run = run_program({"/usr/bin/ngspice", "-b", "simulate.cir"}, options);
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.err.find("rror"), std::string::npos) << run.err;
-  const std::regex line("^" + std::regex_replace(quantity, std::regex(R"([()])"), R"(\$&)") +
-                            R"(\s*=\s*([-+0-9.eE]+))",
-                        std::regex::multiline);
-  std::smatch m;
-  if (!std::regex_search(run.out, m, line)) {
-    ADD_FAILURE() << "ngspice printed no " << quantity << ":\n" << run.out << run.err;
-    return std::nullopt;
-  }
-  return std::stod(m[1].str());
+  const auto run = testing::run_ngspice(testing::read_bytes(source + "/simulate.cir"),
+                                        {{"netlist.cir", netlist.out}});
+  const auto value = run.value(quantity);
+  if (!value) ADD_FAILURE() << "ngspice printed no " << quantity << ":\n" << run.run.out;
+  return value;
 }
 
 TEST(Simulation, TheRcLowPassIs3DbDownAtOneOverTwoPiRC) {

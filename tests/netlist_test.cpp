@@ -17,11 +17,30 @@ namespace {
 using testing::line;
 using testing::page_of;
 
-// The netlist without its three lines of header.
+constexpr int kHeaderLines = 5;
+
+// The netlist without its lines of header and the comments on its nets at the end.
 std::string body(const std::string& netlist) {
   size_t at = 0;
-  for (int i = 0; i < 3; ++i) at = netlist.find('\n', at) + 1;
-  return netlist.substr(at);
+  for (int i = 0; i < kHeaderLines; ++i) at = netlist.find('\n', at) + 1;
+  std::string lines;
+  for (size_t end; at < netlist.size(); at = end + 1) {
+    end = netlist.find('\n', at);
+    const std::string line = netlist.substr(at, end - at);
+    if (line.rfind("* net ", 0) != 0) lines += line + "\n";
+  }
+  return lines;
+}
+
+// Its comments on the nets.
+std::string net_comments(const std::string& netlist) {
+  std::string lines;
+  for (size_t at = 0, end; at < netlist.size(); at = end + 1) {
+    end = netlist.find('\n', at);
+    const std::string line = netlist.substr(at, end - at);
+    if (line.rfind("* net ", 0) == 0) lines += line + "\n";
+  }
+  return lines;
 }
 
 TEST(Netlist, EveryKindOfPartFromItsLabels) {
@@ -35,7 +54,7 @@ TEST(Netlist, EveryKindOfPartFromItsLabels) {
           "",                                                  // 6
           line({{8, "VC"}}),                                   // 7
           "", "",                                              // 8, 9
-          line({{1, "VB"}, {10, "Q1 BC547"}, {28, "INM"}}),    // 10
+          line({{1, "VB"}, {10, "Q1 2N5089"}, {28, "INM"}}),   // 10
           line({{41, "VO"}}),                                  // 11
           line({{28, "INP"}}),                                 // 12
           line({{8, "VE"}}),                                   // 13
@@ -45,15 +64,34 @@ TEST(Netlist, EveryKindOfPartFromItsLabels) {
   const std::string netlist = circuit::netlist(circuit::Circuit(page));
   EXPECT_EQ(body(netlist),
             "D3 AN K DDEFAULT\n"
-            "Q1 VC VB VE BC547\n"
+            "Q1 VC VB VE 2N5089\n"
             "* R1 has no value and is left out\n"
-            "R2 N001 OUT 1Meg\n"
-            "R10 IN N001 4.7k\n"
+            "R2 R2_1 OUT 1Meg\n"
+            "R10 IN R2_1 4.7k\n"
             "* .subckt FILTER pin1 pin2\n"
             "X1 S P FILTER\n"
             "* .subckt LM358 inverting_input non_inverting_input output\n"
             "XU1 INM INP VO LM358\n"
+            "* models the devices use; a deck's own of the same name placed before the .include "
+            "wins\n"
+            "* DDEFAULT: SPICE's default diode\n"
             ".model DDEFAULT D\n");
+  // The deck defines the 2N5089, LM358 and FILTER, which traxelon does not know. Every net
+  // with the pins on it, the ground first.
+  EXPECT_EQ(net_comments(netlist),
+            "* net AN: D3 anode\n"
+            "* net IN: R10 1\n"
+            "* net INM: XU1 inverting input\n"
+            "* net INP: XU1 non-inverting input\n"
+            "* net K: D3 cathode\n"
+            "* net OUT: R2 2\n"
+            "* net P: X1 2\n"
+            "* net R2_1: R2 1, R10 2\n"
+            "* net S: X1 1\n"
+            "* net VB: Q1 base\n"
+            "* net VC: Q1 collector\n"
+            "* net VE: Q1 emitter\n"
+            "* net VO: XU1 output\n");
   EXPECT_EQ(netlist.substr(0, 15), "* traxelon.txt\n");
   EXPECT_NE(netlist.find("written by traxelon "), std::string::npos);
 }
@@ -96,8 +134,8 @@ TEST(Netlist, LabelsReachItOnlyAsNamesValuesAndNodes) {
   const std::string netlist = circuit::netlist(circuit::Circuit(page));
   for (char c : netlist) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << int(c);
   EXPECT_EQ(body(netlist),
-            "R1 N001 N002 1k\n"
-            "R2 N003 N004 2k\n"
+            "R1 R1_1 R1_2 1k\n"
+            "R2 R2_1 R2_2 2k\n"
             "* R3 has no value and is left out\n"
             "* R4 has text after its value that is no unit of a resistor and is left out\n")
       << netlist;
