@@ -7,6 +7,7 @@
 
 #include "circuit/ascii.h"
 #include "circuit/look_alikes.h"
+#include "circuit/models.h"
 #include "circuit/netlist.h"
 #include "circuit/part_label.h"
 #include "page/component.h"
@@ -326,6 +327,9 @@ class Checker {
         add(col, row, Severity::kError, "not-a-unit",
             shown(d.stray) + " after the value of " + d.name + " is no unit of " +
                 kind_noun(d.kind) + "; it is left out");
+      if (const Model* m = find_model(d.value); m && m->kind != d.kind)
+        add(col, row, Severity::kError, "wrong-model",
+            d.name + " names " + d.value + ", the model of " + kind_noun(m->kind));
       if (!d.value.empty()) continue;
       switch (d.kind) {
         case Kind::kDiode:

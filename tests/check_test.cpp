@@ -154,6 +154,14 @@ const Case kCases[] = {
      "traxelon.txt:1:1: error: R1 has no value; it is left out\n"
      "traxelon.txt:4:4: warning: label R7 100 too far from R1 (3 cells)\n"},
 
+    // A transistor named after a diode's model of the library runs as nothing in SPICE.
+    {"ModelOfAnotherKindOfPart",
+     {"", "", "", line({{0, "B"}, {8, "Q1 1N4148"}}), "", "", "", "", ""},
+     {{6, 0, 4}},
+     "traxelon.txt:2:7: error: Q1 collector touches no wire and no label\n"
+     "traxelon.txt:4:9: error: Q1 names 1N4148, the model of a diode\n"
+     "traxelon.txt:6:7: error: Q1 emitter touches no wire and no label\n"},
+
     // A wire between two names makes one net of two.
     {"NetWithTwoNames",
      {"VCC-----GND"},

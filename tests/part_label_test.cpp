@@ -24,6 +24,10 @@ const LabelCase kLabels[] = {
     {"D1 1N4148", Kind::kDiode, "D1", "1N4148"},
     {"Q2 BC547", Kind::kTransistor, "Q2", "BC547"},
     {"Q2 2N3904", Kind::kTransistor, "Q2", "2N3904"},
+    // The library's models in any case, though 1n4148 reads like a capacitance and LED_RED has
+    // no digit.
+    {"D1 1n4148", Kind::kDiode, "D1", "1n4148"},
+    {"D4 LED_RED", Kind::kDiode, "D4", "LED_RED"},
     // Subcircuits: an instance's name begins with X.
     {"U1 LM358", Kind::kOpAmp, "XU1", "LM358"},
     {"X1 CONTROL", Kind::kBox, "X1", "CONTROL"},
