@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,14 @@ TEST(Netlist, LabelsReachItOnlyAsNamesValuesAndNodes) {
             "* R3 has no value and is left out\n"
             "* R4 has text after its value that is no unit of a resistor and is left out\n")
       << netlist;
+  // Every word of a device line is a name or value of the checked characters.
+  const std::regex word(R"([A-Za-z0-9_+-][A-Za-z0-9_.+-]*)");
+  std::istringstream lines(netlist);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("* ", 0) == 0) continue;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) EXPECT_TRUE(std::regex_match(w, word)) << line;
+  }
 }
 
 TEST(Netlist, NamesInOrderOfTheirLettersThenNumbers) {
