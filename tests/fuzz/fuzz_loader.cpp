@@ -90,8 +90,9 @@ void trace_and_check(const Page& page) {
   FUZZ_CHECK(printable_lines(netlist));
   const std::vector<circuit::Finding> found = circuit::check(traced);
 
-  std::map<std::string, std::vector<std::string>> device_lines;  // by name
-  std::set<std::string> left_out;
+  std::multimap<std::string, std::vector<std::string>> device_lines;  // by name (two symbols
+                                                                      // may share one)
+  std::set<std::string> left_out, on_lines;
   std::vector<std::vector<std::string>> net_comments;
   bool in_subcircuit = false;
   for (const std::string& line : lines_of(netlist)) {
@@ -107,8 +108,10 @@ void trace_and_check(const Page& page) {
     if (in_subcircuit || words[0][0] == '.') continue;
     FUZZ_CHECK(std::string_view("RCLDQXrcldqx").find(words[0][0]) != std::string_view::npos);
     for (const std::string& word : words) FUZZ_CHECK(checked_word(word));
-    FUZZ_CHECK(device_lines.emplace(words[0], words).second);
+    device_lines.emplace(words[0], words);
+    on_lines.insert(words[0]);
   }
+  const size_t lines = device_lines.size();
   size_t devices = 0;
   for (const auto& device : traced.devices()) {
     for (const auto& pin : device.pins) FUZZ_CHECK(!traced.net_of(pin).name.empty());
@@ -117,16 +120,18 @@ void trace_and_check(const Page& page) {
       continue;
     }
     ++devices;
-    const auto it = device_lines.find(device.name);
-    FUZZ_CHECK(it != device_lines.end());
-    const std::vector<std::string>& words = it->second;
-    FUZZ_CHECK(words.size() ==
-               1 + device.pins.size() + (circuit::model_of(device).empty() ? 0 : 1));
-    std::set<std::string> nets;
-    for (size_t p = 0; p < device.pins.size(); ++p) {
-      FUZZ_CHECK(words[1 + p] == traced.net_of(device.pins[p]).name);
-      nets.insert(words[1 + p]);
-    }
+    // Its line: the first left of that name with its nodes.
+    std::vector<std::string> nodes;
+    for (const auto& pin : device.pins) nodes.push_back(traced.net_of(pin).name);
+    const size_t words = 1 + nodes.size() + (circuit::model_of(device).empty() ? 0 : 1);
+    auto [first, last] = device_lines.equal_range(device.name);
+    auto it = std::find_if(first, last, [&](const auto& entry) {
+      return entry.second.size() == words &&
+             std::equal(nodes.begin(), nodes.end(), entry.second.begin() + 1);
+    });
+    FUZZ_CHECK(it != last);
+    device_lines.erase(it);
+    const std::set<std::string> nets(nodes.begin(), nodes.end());
     if (device.pins.size() >= 2 && nets.size() == 1) {
       const std::string shorted = device.name + " is shorted:";
       FUZZ_CHECK(std::any_of(found.begin(), found.end(), [&](const circuit::Finding& f) {
@@ -134,7 +139,7 @@ void trace_and_check(const Page& page) {
       }));
     }
   }
-  FUZZ_CHECK(devices == device_lines.size());
+  FUZZ_CHECK(devices == lines && device_lines.empty());
   // "* net NAME: R3 2, XU1 output": each a pin of a device on a line.
   for (const std::vector<std::string>& words : net_comments) {
     std::string pins;
@@ -145,7 +150,7 @@ void trace_and_check(const Page& page) {
       const std::string pin = pins.substr(at, end - at);
       at = end + 2;
       const size_t blank = pin.find(' ');
-      FUZZ_CHECK(blank != std::string::npos && device_lines.count(pin.substr(0, blank)) == 1);
+      FUZZ_CHECK(blank != std::string::npos && on_lines.count(pin.substr(0, blank)) == 1);
       const std::string which = pin.substr(blank + 1);
       bool exists = false;
       for (const auto& device : traced.devices())
