@@ -6,7 +6,8 @@ CMAKE_GEN  := -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
 # Debian packages the build and the tests need.
 DEB_PACKAGES := g++ cmake make libncurses-dev libgtest-dev tmux strace libutf8proc-dev \
-                libpng-dev libxml2-utils librsvg2-bin ngspice libngspice0 libngspice0-dev
+                libpng-dev libxml2-utils librsvg2-bin ngspice libngspice0 libngspice0-dev \
+                nlohmann-json3-dev
 
 # readelf: the install test checks that the program is installed stripped.
 DEB_PACKAGES += binutils

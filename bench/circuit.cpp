@@ -1,7 +1,9 @@
-// Time of tracing a page's circuit, writing its netlist and checking it, on the hardest pages:
-// one where every cell is a + (a single net of 1800 cells, a junction at each), one of 1000
-// one-cell wires (1000 nets, each with two dangling ends to report), and the common-emitter
-// example as drawn. Each figure is the median of many runs.
+// Time of tracing a page's circuit, writing its netlist and checking it (as lines and as JSON),
+// on the hardest pages: one where every cell is a + (a single net of 1800 cells, a junction at
+// each), one of 1000 one-cell wires (1000 nets, each with two dangling ends to report), one full
+// of labelled resistors in chains (the most devices and labels a page holds, each label to be
+// matched against each part), and the common-emitter example as drawn. Each figure is the
+// median of many runs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,6 +13,7 @@
 #include "circuit/netlist.h"
 #include "files/schematic.h"
 #include "timing.h"
+#include "wiring/components.h"
 
 namespace {
 
@@ -39,6 +42,25 @@ int main(int argc, char** argv) {
     single.map[col][row] = (col + row) % 2 ? '|' : '-';
   }
 
+  // Every other row four resistors joined end to end between the labels A and B, a label above
+  // each: 48 devices and their 48 labels.
+  Page chains = blank_page();
+  int serial = 0;
+  for (int row = 2; row <= 24; row += 2) {
+    for (int i = 0; i < 4; ++i) {
+      const int ref = 1 + 18 * i;
+      wiring::for_each_symbol_cell(0, ref, row,
+                                   [&](int c, int r, uint8_t code) { chains.map[c][r] = code; });
+      chains.occupied[cell_position(ref, row)] = 0;
+      const std::string label = "R" + std::to_string(++serial) + " 1k";
+      for (size_t k = 0; k < label.size(); ++k) chains.map[ref + 3 + int(k)][row - 1] = label[k];
+      for (int c = ref + 14; c <= ref + 18 && c < 74; ++c) chains.map[c][row] = '-';
+    }
+    chains.map[0][row] = 'A';
+    chains.map[1][row] = '-';
+    chains.map[74][row] = 'B';
+  }
+
   Page drawn = blank_page();
   if (!read_pair(drawn, example).text) {
     std::fprintf(stderr, "circuit bench: cannot read the pair in %s\n", example.c_str());
@@ -48,8 +70,10 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     const Page& page;
-  } pages[] = {
-      {"a page full of +", plus}, {"1000 one-cell nets", single}, {example.c_str(), drawn}};
+  } pages[] = {{"a page full of +", plus},
+               {"1000 one-cell nets", single},
+               {"48 labelled resistors", chains},
+               {example.c_str(), drawn}};
   size_t sink = 0;
   for (const auto& p : pages) {
     size_t nets = 0, findings = 0, bytes = 0;
@@ -57,9 +81,10 @@ int main(int argc, char** argv) {
       const circuit::Circuit traced(p.page);
       const std::string netlist = circuit::netlist(traced);
       const auto found = circuit::check(traced);
+      const std::string json = circuit::findings_json("traxelon.txt", found, false);
       nets = traced.tracer().groups();
       findings = found.size();
-      bytes = netlist.size();
+      bytes = netlist.size() + json.size();
     });
     sink += bytes;
     std::printf("trace, netlist and check: %-24s %7.3f ms  (%zu groups, %zu findings)\n", p.name,

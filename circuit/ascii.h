@@ -32,4 +32,20 @@ inline std::string folded(std::string_view name) {
   return out;
 }
 
+// Text of the drawing (code page 437) as messages show it: printable ASCII as it is, the micro
+// and ohm signs as UTF-8, anything else as '?', so that no byte of a file reaches a terminal or
+// a tool raw.
+inline std::string shown(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == kMicro)
+      out += "\xC2\xB5";  // µ
+    else if (c == kOhm)
+      out += "\xCE\xA9";  // Ω
+    else
+      out += c >= 32 && c < 127 ? c : '?';
+  }
+  return out;
+}
+
 }  // namespace traxelon::circuit

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "circuit/ascii.h"
+#include "circuit/netlist.h"
 #include "wiring/sheet.h"
 
 namespace traxelon::circuit {
@@ -67,7 +68,8 @@ Circuit::Circuit(const Page& page)
     }
     Net& net = nets_[static_cast<size_t>(n)];
     net.pins.insert(net.pins.end(), pins_of[g].begin(), pins_of[g].end());
-    for (const Touch* t : touches_of[g]) net.labels.push_back(t->label);
+    for (const Touch* t : touches_of[g])
+      if (is_net_name(t->word)) net.labels.push_back(t->label);
   }
   net_of_group_.assign(groups, -1);
   for (size_t g = 0; g < groups; ++g)
@@ -101,7 +103,10 @@ Circuit::Circuit(const Page& page)
     }
   }
 
-  // The ground, else the first name given, else the next free N-number.
+  // The ground, else the first name given, else the name of a pin on it, else the next free
+  // N-number. A pin's name stays the same while that pin's net does, wherever the drawing grows:
+  // the first pin by device name and pin number, of the parts whose labels name them before
+  // those named by their place.
   int next = 1;
   for (Net& net : nets_) {
     if (std::any_of(net.names.begin(), net.names.end(),
@@ -113,6 +118,23 @@ Circuit::Circuit(const Page& page)
       net.name = net.names.front();
       continue;
     }
+    std::vector<PinRef> pins = net.pins;
+    std::sort(pins.begin(), pins.end(), [&](const PinRef& a, const PinRef& b) {
+      const Device& da = devices_[static_cast<size_t>(a.device)];
+      const Device& db = devices_[static_cast<size_t>(b.device)];
+      if (da.named != db.named) return da.named;
+      if (da.name != db.name) return name_before(da.name, db.name);
+      return a.pin < b.pin;
+    });
+    for (const PinRef& p : pins) {
+      const Device& d = devices_[static_cast<size_t>(p.device)];
+      std::string name = d.name + "_" + std::to_string(d.pins[static_cast<size_t>(p.pin)].number);
+      if (taken.insert(folded(name)).second) {
+        net.name = std::move(name);
+        break;
+      }
+    }
+    if (!net.name.empty()) continue;
     for (;; ++next) {
       char name[16];
       std::snprintf(name, sizeof name, "N%03d", next);

@@ -35,10 +35,12 @@ int distance(const Label& label, const Extent& e) {
   return across + down;
 }
 
-bool within_reach(const Label& label, const Extent& e) {
-  constexpr int kReach = 2;
-  return label.row >= e.top - kReach && label.row <= e.bottom + kReach &&
-         label.last_col() >= e.left - kReach && label.col <= e.right + kReach;
+// The cells from a symbol's extent to a label, across or down, whichever is more: 1 for a label
+// beside it.
+int gap(const Label& label, const Extent& e) {
+  const int across = std::max({0, label.col - e.right, e.left - label.last_col()});
+  const int down = std::max({0, label.row - e.bottom, e.top - label.row});
+  return std::max(across, down);
 }
 
 // Where a cell of a box's outline comes going clockwise from its top-left corner.
@@ -74,6 +76,10 @@ std::string default_prefix(Kind kind) {
 
 }  // namespace
 
+int label_gap(const Label& label, const wiring::Placement& p) {
+  return gap(label, extent_of(p));
+}
+
 std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& labels,
                                  const Tracer& tracer) {
   std::vector<Device> devices;
@@ -98,7 +104,7 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
   for (size_t d = 0; d < devices.size(); ++d) {
     for (size_t l = 0; l < labels.all().size(); ++l) {
       const Label& label = labels.all()[l];
-      if (tracer.names_net(static_cast<int>(l)) || !within_reach(label, extents[d])) continue;
+      if (tracer.names_net(static_cast<int>(l)) || gap(label, extents[d]) > kLabelReach) continue;
       PartLabel says = read_part_label(label.text, devices[d].kind);
       if (!says.says_something()) continue;
       candidates.push_back({distance(label, extents[d]), label.col, label.row, d,
@@ -115,7 +121,9 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
     if (d.label >= 0 || label_taken[static_cast<size_t>(c.label)]) continue;
     d.label = c.label;
     d.name = std::move(c.says.name);
+    d.named = !d.name.empty();
     d.value = std::move(c.says.value);
+    d.stray = std::move(c.says.stray);
     label_taken[static_cast<size_t>(c.label)] = true;
   }
 

@@ -33,10 +33,19 @@ struct Device {
   wiring::Placement placement;
   Kind kind = Kind::kResistor;
   std::string name;             // the SPICE name
+  bool named = false;           // its label gives the name; else it is the next free one
   std::string value;            // value, model or subcircuit; empty when the label gives none
+  std::string stray;            // what its label has after the value that is no unit, or empty
   int label = -1;               // the label it was given, or -1
   std::vector<DevicePin> pins;  // in the order of its SPICE nodes
 };
+
+// How far a label reaches: the cells between it and a symbol, across or down, whichever is
+// more, at most (1 for a label beside the symbol).
+inline constexpr int kLabelReach = 2;
+
+// The cells between a label and the symbol placed at `p`, as kLabelReach counts them.
+int label_gap(const Label& label, const wiring::Placement& p);
 
 // One for each of wiring.components(), in its order (position order of the reference points).
 std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& labels,

@@ -46,6 +46,25 @@ char spice_letter(Kind kind) {
   }
 }
 
+const char* kind_noun(Kind kind) {
+  switch (kind) {
+    case Kind::kResistor:
+      return "a resistor";
+    case Kind::kCapacitor:
+      return "a capacitor";
+    case Kind::kInductor:
+      return "an inductor";
+    case Kind::kDiode:
+      return "a diode";
+    case Kind::kTransistor:
+      return "a transistor";
+    case Kind::kOpAmp:
+      return "an operational amplifier";
+    default:
+      return "a box";
+  }
+}
+
 const char* symbol_noun(int record) {
   static const char* const nouns[16] = {
       "horizontal resistor",  "vertical resistor", "horizontal capacitor",

@@ -24,6 +24,14 @@ Kind kind_of(int record);
 // The letter that starts the SPICE name of a device of this kind: R, C, L, D, Q, X.
 char spice_letter(Kind kind);
 
+// A part of this kind in words, with its article: "a resistor", "an inductor".
+const char* kind_noun(Kind kind);
+
+// Whether a part of this kind needs a value (a resistance, capacitance or inductance).
+constexpr bool is_passive(Kind kind) {
+  return kind == Kind::kResistor || kind == Kind::kCapacitor || kind == Kind::kInductor;
+}
+
 // The symbol of record `record` in words, "horizontal resistor", for messages.
 const char* symbol_noun(int record);
 

@@ -1,10 +1,12 @@
 #include "circuit/netlist.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <vector>
 
 #include "circuit/ascii.h"
+#include "circuit/models.h"
 
 #ifndef TRAXELON_VERSION
 #error "the build defines TRAXELON_VERSION, the version of the program"
@@ -26,6 +28,12 @@ std::string stub_pin(const DevicePin& pin) {
     default:
       return "pin" + std::to_string(pin.number);
   }
+}
+
+// A pin in the comment of its net: its number, or its role.
+std::string pin_in_comment(const DevicePin& pin) {
+  const std::string name = pin.name();
+  return name.rfind("pin ", 0) == 0 ? std::to_string(pin.number) : name;
 }
 
 }  // namespace
@@ -72,11 +80,17 @@ bool name_before(const std::string& a, const std::string& b) {
   return a < b;  // the same but for case: still an order
 }
 
-std::string netlist(const Circuit& circuit) {
+bool left_out(const Device& d) {
+  return d.pins.empty() || (is_passive(d.kind) && (d.value.empty() || !d.stray.empty()));
+}
+
+std::string netlist(const Circuit& circuit, const NetlistOptions& options) {
   std::string out;
   out += "* traxelon.txt\n";
   out += "* SPICE netlist for ngspice, written by traxelon " TRAXELON_VERSION "\n";
   out += "* .include it in a deck that adds the sources and the analysis\n";
+  out += "* a net no label names is named after its first pin (R1_2: pin 2 of R1), a name that\n";
+  out += "* stays while that pin is on the net\n";
 
   const auto& devices = circuit.devices();
   std::vector<size_t> order(devices.size());
@@ -84,11 +98,22 @@ std::string netlist(const Circuit& circuit) {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return name_before(devices[a].name, devices[b].name);
   });
-  bool default_diode = false, default_transistor = false;
+  // The models and subcircuits the device lines name, each once, by its name as SPICE compares
+  // it, with the first spelling the devices use.
+  std::map<std::string, std::pair<std::string, const Device*>> used;
   for (size_t index : order) {
     const Device& d = devices[index];
     if (d.pins.empty()) {  // a box that nothing reaches: no instance SPICE would take
       out += "* " + d.name + " has no pins and is left out\n";
+      continue;
+    }
+    if (left_out(d)) {
+      // SPICE would read a missing value as a default, and a doubtful one as drawn.
+      out += "* " + d.name +
+             (d.value.empty() ? " has no value"
+                              : std::string(" has text after its value that is no unit of ") +
+                                    kind_noun(d.kind)) +
+             " and is left out\n";
       continue;
     }
     const std::string model = model_of(d);
@@ -101,11 +126,61 @@ std::string netlist(const Circuit& circuit) {
     for (const DevicePin& pin : d.pins) line += " " + circuit.net_of(pin).name;
     if (!model.empty()) line += " " + model;
     out += line + "\n";
-    default_diode |= d.kind == Kind::kDiode && d.value.empty();
-    default_transistor |= d.kind == Kind::kTransistor && d.value.empty();
+    if (d.kind == Kind::kDiode || d.kind == Kind::kTransistor || d.kind == Kind::kOpAmp)
+      used.emplace(folded(model), std::pair{model, &d});
   }
-  if (default_diode) out += std::string(".model ") + kDefaultDiode + " D\n";
-  if (default_transistor) out += std::string(".model ") + kDefaultTransistor + " NPN\n";
+
+  if (options.models) {
+    std::vector<std::pair<std::string, const Device*>> definitions;
+    for (const auto& [key, use] : used) definitions.push_back(use);
+    std::sort(definitions.begin(), definitions.end(),
+              [](const auto& a, const auto& b) { return name_before(a.first, b.first); });
+    bool first = true;
+    for (const auto& [name, d] : definitions) {
+      std::string lines;
+      if (d->kind == Kind::kOpAmp) {
+        if (folded(name) != folded(kDefaultOpAmp)) continue;  // the deck's own
+        lines = "* " + name + ": an ideal operational amplifier, gain 10^6\n" + ideal_opamp(name);
+      } else if (folded(name) == folded(kDefaultDiode)) {
+        lines = "* " + name + ": SPICE's default diode\n.model " + name + " D\n";
+      } else if (folded(name) == folded(kDefaultTransistor)) {
+        lines = "* " + name + ": SPICE's default NPN transistor\n.model " + name + " NPN\n";
+      } else if (const Model* m = find_model(name); m && m->kind == d->kind) {
+        lines = "* " + name + ": " + std::string(m->source) + "\n.model " + name + " " +
+                std::string(m->card) + "\n";
+      } else {
+        continue;  // the deck's own
+      }
+      if (first)
+        out +=
+            "* models the devices use; a deck's own of the same name placed before the .include "
+            "wins\n";
+      first = false;
+      out += lines;
+    }
+  }
+
+  // What each net joins, for a deck writer who has not the drawing at hand.
+  std::vector<const Net*> nets;
+  for (const Net& net : circuit.nets()) nets.push_back(&net);
+  std::sort(nets.begin(), nets.end(),
+            [](const Net* a, const Net* b) { return name_before(a->name, b->name); });
+  for (const Net* net : nets) {
+    std::vector<std::pair<const Device*, const DevicePin*>> pins;
+    for (const PinRef& p : net->pins) {
+      const Device& d = devices[static_cast<size_t>(p.device)];
+      if (!left_out(d)) pins.emplace_back(&d, &d.pins[static_cast<size_t>(p.pin)]);
+    }
+    if (pins.empty()) continue;
+    std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) {
+      if (a.first->name != b.first->name) return name_before(a.first->name, b.first->name);
+      return a.second->number < b.second->number;
+    });
+    std::string line = "* net " + net->name + ":";
+    for (size_t i = 0; i < pins.size(); ++i)
+      line += (i == 0 ? " " : ", ") + pins[i].first->name + " " + pin_in_comment(*pins[i].second);
+    out += line + "\n";
+  }
   return out;
 }
 

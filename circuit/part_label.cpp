@@ -4,6 +4,7 @@
 
 #include "circuit/ascii.h"
 #include "circuit/labels.h"
+#include "circuit/models.h"
 
 namespace traxelon::circuit {
 
@@ -44,10 +45,12 @@ bool names_any_part(std::string_view word) {
          std::string_view("RCLDQUX").find(upper(word[0])) != std::string_view::npos;
 }
 
-// A model name (of a diode or transistor): letters, digits, _ - and ., starting with a letter or
-// digit, with a letter and a digit in it ("1N4148", "BC547"), so that neither a word like "IN"
-// nor a value like "10k" is taken for one.
+// A model name (of a diode or transistor): one of the library's in any case ("1n4148",
+// "LED_RED"), or letters, digits, _ - and ., starting with a letter or digit, with a letter and a
+// digit in it ("BC547", "2N5089"), so that neither a word like "IN" nor a value like "10k" is
+// taken for one.
 bool is_model(std::string_view word) {
+  if (find_model(word)) return true;  // "1n4148" too, which reads like 1.4148n
   if (word.empty() || !(is_letter(word[0]) || is_digit(word[0]))) return false;
   bool digit = false, letter = false;
   for (char c : word) {
@@ -64,22 +67,6 @@ bool is_subcircuit(std::string_view word) {
   for (char c : word)
     if (!is_letter(c) && !is_digit(c) && c != '_') return false;
   return true;
-}
-
-std::optional<std::string> value_for(std::string_view word, Kind kind) {
-  switch (kind) {
-    case Kind::kResistor:
-    case Kind::kCapacitor:
-    case Kind::kInductor:
-      return spice_value(word);
-    case Kind::kDiode:
-    case Kind::kTransistor:
-      if (is_model(word)) return std::string(word);
-      return std::nullopt;
-    default:
-      if (is_subcircuit(word)) return std::string(word);
-      return std::nullopt;
-  }
 }
 
 // The SPICE suffix of a multiplier letter of a value, or nothing.
@@ -115,16 +102,41 @@ std::optional<std::string_view> multiplier(char c) {
   }
 }
 
-// Whether `rest` is nothing but a unit: ohm, F or H (with R for ohm, as in "470R").
-bool is_unit(std::string_view rest) {
-  return rest.empty() || rest == "F" || rest == "H" || rest == "R" ||
-         rest == std::string_view(&kOhm, 1) || rest == "ohm" || rest == "Ohm" || rest == "ohms" ||
-         rest == "Ohms";
+bool is_ohm(std::string_view unit) {
+  return unit == std::string_view(&kOhm, 1) || unit == "R" || folded(unit) == "ohm" ||
+         folded(unit) == "ohms";
 }
 
-}  // namespace
+// Whether `unit` is one of a part of kind `kind`'s (of any kind's without one): ohm, F or H;
+// after a multiplier a lower-case f or h too ("100nf", "10mh"), which alone are femto and
+// nothing.
+bool is_unit(std::string_view unit, std::optional<Kind> kind, bool after_multiplier) {
+  if (unit.empty()) return true;
+  const bool farad = unit == "F" || (after_multiplier && unit == "f");
+  const bool henry = unit == "H" || (after_multiplier && unit == "h");
+  if (!kind) return farad || henry || is_ohm(unit);
+  switch (*kind) {
+    case Kind::kResistor:
+      return is_ohm(unit);
+    case Kind::kCapacitor:
+      return farad;
+    case Kind::kInductor:
+      return henry;
+    default:
+      return false;
+  }
+}
 
-std::optional<std::string> spice_value(std::string_view word) {
+// A number as SPICE reads it, from the start of a word: digits with a point, an exponent, a
+// multiplier (Meg in any case; M is mega, as schematics mean it), the decimals of 4k7 and 2M2,
+// R as the point of 4R7; then whatever follows, its unit if it is one.
+struct Number {
+  std::string spice;      // in SPICE's notation, multiplier included
+  bool scaled = false;    // it has a multiplier
+  std::string_view rest;  // the text after it
+};
+
+std::optional<Number> read_number(std::string_view word) {
   size_t i = 0;
   auto digits = [&] {
     const size_t from = i;
@@ -140,9 +152,11 @@ std::optional<std::string> spice_value(std::string_view word) {
     fraction = digits();
   }
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  std::string number(whole.empty() ? "0" : whole);
-  if (point) number += "." + std::string(fraction.empty() ? "0" : fraction);
-  if (i == word.size()) return number;
+  Number n;
+  n.spice = whole.empty() ? "0" : std::string(whole);
+  if (point) n.spice += "." + std::string(fraction.empty() ? "0" : fraction);
+  n.rest = word.substr(i);
+  if (i == word.size()) return n;
 
   // An exponent: 1e-6, 2.2E3.
   if ((word[i] == 'e' || word[i] == 'E') && i + 1 < word.size()) {
@@ -151,41 +165,90 @@ std::optional<std::string> spice_value(std::string_view word) {
     const size_t from = j;
     while (j < word.size() && is_digit(word[j])) ++j;
     if (j > from) {
-      const std::string exponent(word.substr(i, j - i));
-      if (is_unit(word.substr(j))) return number + exponent;
-      return std::nullopt;
+      n.spice += std::string(word.substr(i, j - i));
+      n.rest = word.substr(j);
+      return n;
     }
   }
-  // 'R' as the decimal point of a resistance (4R7) or alone as its unit (470R).
-  const char letter = word[i];
-  std::string_view rest = word.substr(i + 1);
-  if (letter == 'R' || letter == 'r') {
-    if (rest.empty()) return number;
-    if (point) return std::nullopt;
-    i += 1;
-    const std::string_view decimals = digits();
-    if (decimals.empty() || i != word.size()) return std::nullopt;
-    return number + "." + std::string(decimals);
+  // 'R' as the decimal point of a resistance (4R7).
+  if ((word[i] == 'R' || word[i] == 'r') && !point && i + 1 < word.size() &&
+      is_digit(word[i + 1])) {
+    ++i;
+    n.spice += "." + std::string(digits());
+    n.rest = word.substr(i);
+    return n;
   }
-  // Meg in any case, or a multiplier letter; then a unit, or the decimals of 4k7 and 2M2.
+  // Meg in any case, or a multiplier letter; then the decimals of 4k7 and 2M2.
+  const char letter = word[i];
+  std::string_view after = word.substr(i + 1);
   std::string suffix;
-  if (rest.size() >= 2 && upper(letter) == 'M' && upper(rest[0]) == 'E' && upper(rest[1]) == 'G') {
+  if (after.size() >= 2 && upper(letter) == 'M' && upper(after[0]) == 'E' &&
+      upper(after[1]) == 'G') {
     suffix = "Meg";
-    rest.remove_prefix(2);
+    after.remove_prefix(2);
   } else if (const auto m = multiplier(letter)) {
     suffix = *m;
   } else {
-    return is_unit(word.substr(i)) ? std::optional<std::string>(number) : std::nullopt;
+    return n;
   }
-  if (is_unit(rest)) return number + suffix;
+  n.scaled = true;
   const bool rkm = !point && std::string_view("kKMGTmunp").find(letter) != std::string_view::npos;
-  if (rkm) {
-    size_t d = 0;
-    while (d < rest.size() && is_digit(rest[d])) ++d;
-    if (d > 0 && is_unit(rest.substr(d)))
-      return number + "." + std::string(rest.substr(0, d)) + suffix;
+  size_t d = 0;
+  while (rkm && d < after.size() && is_digit(after[d])) ++d;
+  if (d > 0) n.spice += "." + std::string(after.substr(0, d));
+  n.spice += suffix;
+  n.rest = after.substr(d);
+  return n;
+}
+
+// A word that is nothing but a multiplier and a unit of the kind, or one of the two, as it
+// stands after a value and a blank ("mH", "kOhm", "µF", "k", "Ω"): the multiplier's SPICE
+// suffix, empty for a unit alone.
+std::optional<std::string> unit_word(std::string_view word, Kind kind) {
+  if (word.empty()) return std::nullopt;
+  if (is_unit(word, kind, false)) return std::string();
+  std::string suffix;
+  std::string_view unit;
+  if (word.size() >= 3 && upper(word[0]) == 'M' && upper(word[1]) == 'E' && upper(word[2]) == 'G') {
+    suffix = "Meg";
+    unit = word.substr(3);
+  } else if (const auto m = multiplier(word[0])) {
+    suffix = *m;
+    unit = word.substr(1);
+  } else {
+    return std::nullopt;
   }
-  return std::nullopt;
+  if (!is_unit(unit, kind, true)) return std::nullopt;
+  return suffix;
+}
+
+// The model or subcircuit a word names for a part of kind `kind`, which is none of the passive
+// ones.
+std::optional<std::string> model_for(std::string_view word, Kind kind) {
+  switch (kind) {
+    case Kind::kDiode:
+    case Kind::kTransistor:
+      if (is_model(word)) return std::string(word);
+      return std::nullopt;
+    default:
+      if (is_subcircuit(word)) return std::string(word);
+      return std::nullopt;
+  }
+}
+
+// Blanks off both ends.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> spice_value(std::string_view word) {
+  const auto n = read_number(word);
+  if (!n || !is_unit(n->rest, std::nullopt, n->scaled)) return std::nullopt;
+  return n->spice;
 }
 
 PartLabel read_part_label(std::string_view text, Kind kind) {
@@ -198,14 +261,54 @@ PartLabel read_part_label(std::string_view text, Kind kind) {
     if (spice_letter(kind) == 'X' && upper(label.name[0]) != 'X') label.name.insert(0, "X");
     next = 1;
   }
-  for (size_t i = next; i < words.size(); ++i) {
-    if (names_any_part(words[i])) break;  // the next part's name begins
-    if (auto value = value_for(words[i], kind)) {
-      label.value = *value;
+  size_t end = words.size();  // where the next part's name begins
+  for (size_t i = next; i < words.size(); ++i)
+    if (names_any_part(words[i])) {
+      end = i;
       break;
     }
+  for (size_t i = next; i < end; ++i) {
+    if (!is_passive(kind)) {
+      if (auto model = model_for(words[i], kind)) {
+        label.value = *model;
+        break;
+      }
+      continue;
+    }
+    const auto number = read_number(words[i]);
+    if (!number) continue;
+    label.value = number->spice;
+    // Where the value with its unit ends in the text, and what it leaves that is no unit.
+    const char* after = words[i].data() + words[i].size();
+    std::string_view unit = number->rest;
+    if (unit.empty() && i + 1 < end) {
+      if (const auto suffix = unit_word(words[i + 1], kind);
+          suffix && (suffix->empty() || !number->scaled)) {
+        label.value += *suffix;
+        after = words[i + 1].data() + words[i + 1].size();
+      }
+    }
+    if (is_unit(unit, kind, number->scaled)) unit = {};
+    const char* stop = end < words.size() ? words[end].data() : text.data() + text.size();
+    const std::string_view trailing = trimmed(std::string_view(after, size_t(stop - after)));
+    label.stray = std::string(unit);
+    if (!unit.empty() && !trailing.empty()) label.stray += " ";
+    label.stray += std::string(trailing);
+    break;
   }
   return label;
+}
+
+std::optional<Kind> part_label_kind(std::string_view text) {
+  static constexpr std::pair<char, Kind> kLetters[] = {
+      {'R', Kind::kResistor}, {'C', Kind::kCapacitor},  {'L', Kind::kInductor},
+      {'D', Kind::kDiode},    {'Q', Kind::kTransistor}, {'U', Kind::kOpAmp},
+      {'X', Kind::kBox}};
+  const std::vector<std::string_view> words = words_of(text);
+  if (words.empty() || !names_any_part(words[0])) return std::nullopt;
+  for (const auto& [letter, kind] : kLetters)
+    if (upper(words[0][0]) == letter && !read_part_label(text, kind).value.empty()) return kind;
+  return std::nullopt;
 }
 
 }  // namespace traxelon::circuit

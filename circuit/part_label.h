@@ -3,6 +3,11 @@
 // "LM358"). The words of the label are read in order: the first may name the part, the first
 // after it that reads as a value of the part's kind is its value. A label whose first word names
 // a part of another kind says nothing about this one.
+//
+// A resistance, capacitance or inductance is the first word that begins with a number; a blank
+// and a unit after it belong to it ("10 mH", "1.5 kOhm", "4.7 µF"). Whatever else stands after
+// the value, up to the next part's name, is no unit of the part's kind and is kept as `stray`
+// ("1%", "X7R", the F of "10mF" for an inductor), for the check to tell.
 #pragma once
 
 #include <optional>
@@ -16,10 +21,16 @@ namespace traxelon::circuit {
 struct PartLabel {
   std::string name;   // the SPICE name (an X in front for a subcircuit: "XU1"), or empty
   std::string value;  // in SPICE's notation, or empty
+  std::string stray;  // text after a value that is no unit of the kind (code page 437), or empty
   bool says_something() const { return !name.empty() || !value.empty(); }
 };
 
 PartLabel read_part_label(std::string_view text, Kind kind);
+
+// The kind of part a label is the label of: its first word names a part of that kind ("R5",
+// "U1") and a value, model or subcircuit follows ("R5 500", "D1 1N4148"). Such a label belongs
+// to a symbol and never names a net.
+std::optional<Kind> part_label_kind(std::string_view text);
 
 // A resistance, capacitance or inductance in SPICE's notation: "10k", "100nF" -> "100n",
 // "4k7" -> "4.7k", "2M2" -> "2.2Meg", "470R" -> "470", "1M" -> "1Meg" (as a schematic means

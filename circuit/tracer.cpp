@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "circuit/part_label.h"
 #include "page/pins.h"
 #include "wiring/sheet.h"
 #include "wiring/terminals.h"
@@ -14,7 +15,10 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     : wiring_(wiring),
       sets_(static_cast<size_t>(kMapColumns * kMapRows * 2)),
       group_of_root_(static_cast<size_t>(kMapColumns * kMapRows * 2), -1),
-      net_label_(labels.all().size(), false) {
+      net_label_(labels.all().size(), false),
+      part_label_(labels.all().size(), false) {
+  for (size_t l = 0; l < labels.all().size(); ++l)
+    part_label_[l] = part_label_kind(labels.all()[l].text).has_value();
   std::array<std::array<uint8_t, kMapColumns>, kMapRows> lead_out{};  // the sides leads point to
   for (const Placement& p : wiring.components()) {
     if (is_box(p.record)) continue;
@@ -26,29 +30,19 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     for (int col = 0; col < kSheetColumns; ++col)
       if (!wiring.is_crossing(col, row)) sets_.join(node(col, row, 0), node(col, row, 1));
 
+  // Every join of the wiring: between wire cells, from a wire cell to a lead end, and between
+  // lead ends that face each other.
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      if (!wiring.is_wire(col, row)) continue;
+      const bool lead = wiring.lead_sides(col, row) != 0;
+      if (!wiring.is_wire(col, row) && !lead) continue;
       const uint8_t joined = wiring.joins(col, row);
-      for (Side side : kSides) {
+      if (lead && joined != kNoSides) linked_[row][col] = true;
+      for (Side side : {kRight, kDown}) {
         if (!(joined & side)) continue;
         const int c = col + step_col(side), r = row + step_row(side);
         const int layer = (side & kAcross) ? 0 : 1;
         sets_.join(node(col, row, layer), node(c, r, layer));
-        if (wiring.lead_sides(c, r) != 0) linked_[r][c] = true;
-      }
-    }
-  }
-  // Lead ends that touch: one faces the other, which may be joined from there. Two that lie
-  // side by side, each across the other's lead, do not touch.
-  for (const Placement& p : wiring.components()) {
-    for (const Terminal& t : terminals(p.record)) {
-      const int col = p.col + t.dx, row = p.row + t.dy;
-      for (Side side : kSides) {
-        const int c = col + step_col(side), r = row + step_row(side);
-        if (!(t.out & side) || !(wiring.lead_sides(c, r) & opposite(side))) continue;
-        sets_.join(node(col, row, 0), node(c, r, 0));
-        linked_[row][col] = linked_[r][c] = true;
       }
     }
   }
@@ -61,6 +55,7 @@ Tracer::Tracer(const Page& page, const Wiring& wiring, const Labels& labels)
     const Label& label = labels.all()[static_cast<size_t>(index)];
     const auto at = static_cast<size_t>(c - label.col);
     if (at >= label.text.size()) return -1;
+    if (part_label_[static_cast<size_t>(index)]) return index;  // a part's, naming no net
     touches_.push_back({index, std::string(word_at(label.text, at)),
                         sets_.find(node(col, row, (side & kAcross) ? 0 : 1))});
     net_label_[static_cast<size_t>(index)] = true;

@@ -3,7 +3,8 @@
 // wires of a crossing stay apart. A label beside a wire end (on a side the wire does not join),
 // or one that goes on from a lead end along its lead, touches it, and its word there names the
 // net. A label beside a lead end but across the lead is the part's own, and one touching a box
-// names nothing: the box's pins are the wires and leads that reach its outline.
+// names nothing: the box's pins are the wires and leads that reach its outline. A part's label
+// ("R5 500", see part_label_kind) names no net wherever it stands.
 #pragma once
 
 #include <array>
@@ -67,6 +68,7 @@ class Tracer {
   std::vector<Touch> touches_;
   std::vector<WireEnd> ends_;
   std::vector<bool> net_label_;
+  std::vector<bool> part_label_;  // a part's label ("R5 500"), which names no net
 };
 
 }  // namespace traxelon::circuit

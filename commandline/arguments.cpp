@@ -78,10 +78,14 @@ const OptionSet kExportOptions{":hf:t:o:",
                                 {"format", required_argument, nullptr, 'f'},
                                 {"theme", required_argument, nullptr, 't'},
                                 {"output", required_argument, nullptr, 'o'}}};
-const OptionSet kNetlistOptions{
-    ":ho:", {{"help", no_argument, nullptr, 'h'}, {"output", required_argument, nullptr, 'o'}}};
-const OptionSet kCheckOptions{
-    ":h", {{"help", no_argument, nullptr, 'h'}, {"werror", no_argument, nullptr, 'w'}}};
+const OptionSet kNetlistOptions{":ho:",
+                                {{"help", no_argument, nullptr, 'h'},
+                                 {"output", required_argument, nullptr, 'o'},
+                                 {"no-models", no_argument, nullptr, 'n'}}};
+const OptionSet kCheckOptions{":hf:",
+                              {{"help", no_argument, nullptr, 'h'},
+                               {"werror", no_argument, nullptr, 'w'},
+                               {"format", required_argument, nullptr, 'f'}}};
 const OptionSet kSimulateOptions{":ho:",
                                  {{"help", no_argument, nullptr, 'h'},
                                   {"ac", required_argument, nullptr, 'A'},
@@ -168,6 +172,7 @@ Invocation parse_netlist(const std::vector<std::string>& args) {
   std::vector<std::string> operands;
   auto take = [&](int c, const char* value) {
     if (c == 'h') inv.action = Action::kHelp;
+    if (c == 'n') inv.models = false;
     return c != 'o' || take_output(inv, value);
   };
   if (!scan(args, kNetlistOptions, inv, take, operands)) return usage_error(inv);
@@ -180,9 +185,17 @@ Invocation parse_check(const std::vector<std::string>& args) {
   Invocation inv;
   inv.action = Action::kCheck;
   std::vector<std::string> operands;
-  auto take = [&](int c, const char*) {
+  auto take = [&](int c, const char* value) {
     if (c == 'h') inv.action = Action::kHelp;
     if (c == 'w') inv.werror = true;
+    if (c == 'f') {
+      const std::string format = value;
+      if (format != "text" && format != "json") {
+        inv.complaint = "unknown format '" + format + "' (choose text or json)";
+        return false;
+      }
+      inv.json = format == "json";
+    }
     return true;
   };
   if (!scan(args, kCheckOptions, inv, take, operands)) return usage_error(inv);

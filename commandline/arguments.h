@@ -3,8 +3,8 @@
 //   traxelon [DIRECTORY]
 //   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY]
 //   traxelon import [--output-dir=DIRECTORY] FILE
-//   traxelon netlist [--output=FILE] [DIRECTORY]
-//   traxelon check [--werror] [DIRECTORY]
+//   traxelon netlist [--output=FILE] [--no-models] [DIRECTORY]
+//   traxelon check [--werror] [--format=FORMAT] [DIRECTORY]
 //   traxelon simulate [--ac=START:STOP[:POINTS]] [--tran=STEP:STOP] [--probe=NET[,NET...]]
 //                     [--output=FILE] [--plot=FILE.svg] [--digits=N] [--time-limit=SECONDS]
 //                     [DIRECTORY]
@@ -43,8 +43,11 @@ struct Invocation {
   SvgTheme theme = SvgTheme::kPaper;
   // kExport, kNetlist, kSimulate: the file to write; empty for standard output.
   std::string output;
-  // kCheck: warnings count as errors.
+  // kNetlist: define the models and subcircuits the devices use.
+  bool models = true;
+  // kCheck: warnings count as errors; the findings as JSON rather than as lines.
   bool werror = false;
+  bool json = false;
   // kSimulate: the analysis, the nets to report (all when none is named), the plot to draw
   // (none when empty), the significant digits of the values, how long the analysis may take.
   simulation::Analysis analysis;

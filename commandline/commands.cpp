@@ -93,18 +93,22 @@ int run_export(const Invocation& inv) {
 int run_netlist(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
-  return write_result(inv.output, inv.directory, circuit::netlist(circuit::Circuit(*page)), "read");
+  return write_result(inv.output, inv.directory,
+                      circuit::netlist(circuit::Circuit(*page), {.models = inv.models}), "read");
 }
 
 int run_check(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
+  const std::vector<circuit::Finding> found = circuit::check(circuit::Circuit(*page));
   std::string report;
   bool errors = false;
-  for (const circuit::Finding& f : circuit::check(circuit::Circuit(*page))) {
-    report += circuit::format_finding(f, inv.werror);
+  for (const circuit::Finding& f : found) {
+    if (!inv.json) report += circuit::format_finding(f, inv.werror);
     errors |= f.severity == circuit::Severity::kError || inv.werror;
   }
+  if (inv.json)
+    report = circuit::findings_json(in_directory(inv.directory, kTextName), found, inv.werror);
   if (print(report) != 0) return 1;
   return errors ? 1 : 0;
 }

@@ -10,8 +10,8 @@ std::string_view help_text() {
   return R"(Usage: traxelon [DIRECTORY]
   or:  traxelon export [-f FORMAT] [-t THEME] [-o FILE] [DIRECTORY]
   or:  traxelon import [-d DIRECTORY] FILE
-  or:  traxelon netlist [-o FILE] [DIRECTORY]
-  or:  traxelon check [--werror] [DIRECTORY]
+  or:  traxelon netlist [-o FILE] [--no-models] [DIRECTORY]
+  or:  traxelon check [--werror] [-f FORMAT] [DIRECTORY]
   or:  traxelon simulate [--ac=START:STOP[:POINTS]] [--tran=STEP:STOP]
          [--probe=NET[,NET...]] [-o FILE] [--plot=FILE.svg] [--digits=N]
          [--time-limit=SECONDS] [DIRECTORY]
@@ -43,12 +43,16 @@ Commands (a directory named like one is given as ./export, ./check and so on):
                                 Save replaces it
   netlist  write the SPICE netlist (for ngspice) of the circuit that the pair in
            DIRECTORY draws, for a deck to .include that adds the sources and
-           the analysis
+           the analysis, with the models of the diodes, transistors and ideal
+           amplifiers it uses (a deck's own, before the .include, win)
     -o, --output=FILE    write FILE (replaced safely) instead of standard output
+    --no-models          define no model or subcircuit: the deck defines them
   check   report what in the wiring of the pair in DIRECTORY is likely not what
           was meant, a line a finding: traxelon.txt:ROW:COLUMN: error: ... or
           traxelon.txt:ROW:COLUMN: warning: ...
     --werror             count the warnings as errors
+    -f, --format=FORMAT  text (the lines, the default) or json (one object with
+                         the file and its findings, for tools)
   simulate  check the circuit of the pair in DIRECTORY as check does (its
             findings on standard error; none simulated after an error), then
             simulate it with ngspice's library (libngspice0); with no

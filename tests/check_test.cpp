@@ -70,6 +70,14 @@ const Case kCases[] = {
      "traxelon.txt:3:6: error: wire end touches nothing, runs into R1 away from its pins\n"
      "traxelon.txt:4:6: error: net A has only one connection, this label\n"},
 
+    // A T drawn with a + beside the run instead of on it: the + is the end of another wire.
+    {"PlusBesideARunIsNoT",
+     {"A-----A", "   +", "   |", "   C"},
+     {},
+     "traxelon.txt:2:4: error: wire end touches nothing, against a wire it does not join (a + "
+     "there joins them)\n"
+     "traxelon.txt:4:4: error: net C has only one connection, this label\n"},
+
     // Only a pin that the wire would join is one it stops short of; one it runs into from the
     // side is not joined (a transistor's collector from below).
     {"WireShortOfOrIntoAPinItDoesNotFace",
@@ -97,7 +105,7 @@ const Case kCases[] = {
 
     // A pin that a label names is connected; the other end is not.
     {"PinTouchingNoWireAndNoLabel",
-     {"VCC", "", "", " R1 1k"},
+     {"VCC", "", "", "  R1 1k"},
      {{1, 1, 1}},
      "traxelon.txt:8:2: error: R1 pin 2 touches no wire and no label\n"},
 
@@ -109,13 +117,59 @@ const Case kCases[] = {
      "traxelon.txt:2:3: warning: crossing, not joined\n"
      "traxelon.txt:4:3: error: net C has only one connection, this label\n"},
 
+    // A value, a blank and a unit are one value; text after a value that is no unit of the
+    // part's kind is an error, and the part is left out.
+    {"ValuesWithTheirUnitsAndTextAfterThem",
+     {line({{2, "L1 10 mH"}, {20, "R3 1.5 kilo"}}),
+      line({{0, "A"}, {14, "B"}, {18, "C"}, {32, "D"}})},
+     {{12, 0, 2}, {0, 18, 2}},
+     "traxelon.txt:1:21: error: kilo after the value of R3 is no unit of a resistor; it is left "
+     "out\n"},
+
+    // A part whose pins are all on one net does nothing: a capacitor whose two ends the same
+    // name joins, a box whose two pins reach one wire.
+    {"ShortedParts",
+     {line({{2, "C1 100n"}, {31, "X1 FILTER"}}), line({{0, "OUT"}, {16, "OUT"}}), "", "", "", "",
+      line({{32, "|"}, {36, "|"}}), line({{32, "+---+"}})},
+     {{2, 2, 2}, {10, 30, 3}},
+     "traxelon.txt:1:3: error: C1 is shorted: both its pins are on net OUT\n"
+     "traxelon.txt:1:32: error: X1 is shorted: both its pins are on net X1_1\n"},
+
+    // Three or four wires that end at a crossing (turn or stop within two cells of it) look like
+    // a junction drawn without its +: the crossing keeps VA and A apart, which it hardly means.
+    {"CrossingOfWireEnds",
+     {"      +--A", "VA----|-+", "   A--+ |", "        VA"},
+     {},
+     "traxelon.txt:2:7: warning: crossing of four wire ends, not joined; draw + to join\n"},
+    // A crossing of two wires that go on is as meant, however short one of them is.
+    {"CrossingOfWiresThatGoOnPastIt",
+     {"      A", "      |", "A-----|---A", "      |", "      A"},
+     {},
+     ""},
+
+    // A part label reaches two cells: one three cells off is told, and names nothing.
+    {"PartLabelTooFarFromItsSymbol",
+     {line({{0, "A"}, {14, "B"}}), "", "", line({{3, "R7 100"}})},
+     {{0, 0, 1}},
+     "traxelon.txt:1:1: error: R1 has no value; it is left out\n"
+     "traxelon.txt:4:4: warning: label R7 100 too far from R1 (3 cells)\n"},
+
+    // A transistor named after a diode's model of the library runs as nothing in SPICE.
+    {"ModelOfAnotherKindOfPart",
+     {"", "", "", line({{0, "B"}, {8, "Q1 1N4148"}}), "", "", "", "", ""},
+     {{6, 0, 4}},
+     "traxelon.txt:2:7: error: Q1 collector touches no wire and no label\n"
+     "traxelon.txt:4:9: error: Q1 names 1N4148, the model of a diode\n"
+     "traxelon.txt:6:7: error: Q1 emitter touches no wire and no label\n"},
+
     // A wire between two names makes one net of two.
     {"NetWithTwoNames",
      {"VCC-----GND"},
      {},
      "traxelon.txt:1:9: warning: net named both VCC and GND\n"},
 
-    // Two symbols of one name; parts without a value or model.
+    // Two symbols of one name; parts without a value (an error: SPICE would take a default),
+    // model or subcircuit.
     {"TwoSymbolsWithOneName",
      {line({{2, "R1 1k"}, {14, "R1 2k"}}), line({{0, "A"}, {27, "B"}})},
      {{0, 0, 2}, {0, 13, 2}},
@@ -129,7 +183,7 @@ const Case kCases[] = {
      {{4, 0, 2}, {6, 0, 6}, {14, 0, 12}, {11, 30, 2}, {1, 49, 1}},
      "traxelon.txt:1:3: warning: D1 has no model, DDEFAULT is used\n"
      "traxelon.txt:2:31: warning: X1 names no subcircuit, X1 is used\n"
-     "traxelon.txt:5:52: warning: R5 has no value\n"
+     "traxelon.txt:5:52: error: R5 has no value; it is left out\n"
      "traxelon.txt:6:9: warning: Q7 has no model, QDEFAULT is used\n"
      "traxelon.txt:12:1: warning: XU1 names no subcircuit, OPAMP is used\n"},
 };

@@ -22,6 +22,7 @@
 #include "drawer.h"
 #include "files_util.h"
 #include "harness.h"
+#include "ngspice.h"
 #include "program.h"
 #include "scratch_dir.h"
 
@@ -65,7 +66,8 @@ void divider(Drawer& d, bool broken) {
 // Q1 with the bias divider R1 47k / R2 10k on its base, R3 4.7k from VCC to its collector
 // (OUT), R4 1k from its emitter to ground, and C1 1u from IN to its base. A wire that passes a
 // symbol's reference point is drawn, and a + typed there, before the symbol is placed, since a
-// click there would take the symbol up. Broken: R4's label gives no value.
+// click there would take the symbol up. Broken: R4's label gives no value, an error since SPICE
+// would run it as a default.
 void common_emitter(Drawer& d, bool broken) {
   d.wire({{17, 1}, {37, 1}}).type(20, 1, "+").type(36, 1, "+");  // the VCC rail
   d.place(1, 20, 1).place(1, 36, 1);                             // R1 and R3 under it
@@ -93,7 +95,7 @@ struct Example {
 const Example kExamples[] = {
     {"rc-lowpass", rc_lowpass, false},
     {"divider", divider, false},
-    {"common-emitter", common_emitter, true},
+    {"common-emitter", common_emitter, false},
 };
 
 std::string example_dir(const Example& e) {
@@ -170,6 +172,26 @@ INSTANTIATE_TEST_SUITE_P(Drawn, CircuitExample, ::testing::ValuesIn(kExamples),
                            return name;
                          });
 
+// Drawings that are almost right, brought in by import as from a document: a resistor one
+// character off and an inductor a loop short, a part shorted by its wiring, values with units
+// and with text after them, a junction drawn as a crossing. check prints exactly the lines
+// committed beside each (TRAXELON_UPDATE_EXPECTED=1 writes them afresh).
+TEST(BrokenDrawing, CheckPrintsTheCommittedLines) {
+  for (const char* name : {"misdrawn-parts", "shorted-parts", "values", "crossing"}) {
+    SCOPED_TRACE(name);
+    const std::string dir = "tests/broken/" + std::string(name);
+    testing::ScratchDir scratch;
+    const auto imported = run_traxelon({"import", "--output-dir=" + scratch.path(),
+                                        testing::source_path(dir + "/drawing.txt").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const auto check = run_traxelon({"check", scratch.path()});
+    EXPECT_EQ(check.err, "");
+    expect_committed(dir + "/check.txt", check.out);
+    EXPECT_EQ(check.status, check.out.find(": error: ") != std::string::npos ? 1 : 0);
+    EXPECT_NE(check.out, "");
+  }
+}
+
 // The amplifier of examples/amplifier is wired as drawn: its only findings are the subcircuit
 // and the model its labels leave to the defaults.
 TEST(Showcase, TheAmplifierHasNoWiringError) {
@@ -181,29 +203,16 @@ TEST(Showcase, TheAmplifierHasNoWiringError) {
 }
 
 // Runs the example's deck with ngspice in batch mode beside the netlist that traxelon makes of
-// its pair, and returns the value ngspice prints for `quantity` ("f3db = 1.58e+02",
-// "v(out) = 7.19e+00").
+// its pair, and returns the value ngspice prints for `quantity` ("f3db", "v(out)").
 std::optional<double> simulated(const std::string& example, const std::string& quantity) {
-  testing::ScratchDir scratch;
   const std::string source = testing::source_path("examples/" + example).string();
-  const auto netlist =
-      run_traxelon({"netlist", "--output=" + scratch.path() + "/netlist.cir", source});
+  const auto netlist = run_traxelon({"netlist", source});
   EXPECT_EQ(netlist.status, 0) << netlist.err;
-  fs::copy_file(source + "/simulate.cir", scratch.path() + "/simulate.cir");
-  testing::ProgramOptions options;
-  options.cwd = scratch.path();
-  const auto run = run_program({"/usr/bin/ngspice", "-b", "simulate.cir"}, options);
-  EXPECT_EQ(run.status, 0) << run.out << run.err;
-  EXPECT_EQ(run.err.find("rror"), std::string::npos) << run.err;
-  const std::regex line("^" + std::regex_replace(quantity, std::regex(R"([()])"), R"(\$&)") +
-                            R"(\s*=\s*([-+0-9.eE]+))",
-                        std::regex::multiline);
-  std::smatch m;
-  if (!std::regex_search(run.out, m, line)) {
-    ADD_FAILURE() << "ngspice printed no " << quantity << ":\n" << run.out << run.err;
-    return std::nullopt;
-  }
-  return std::stod(m[1].str());
+  const auto run = testing::run_ngspice(testing::read_bytes(source + "/simulate.cir"),
+                                        {{"netlist.cir", netlist.out}});
+  const auto value = run.value(quantity);
+  if (!value) ADD_FAILURE() << "ngspice printed no " << quantity << ":\n" << run.run.out;
+  return value;
 }
 
 TEST(Simulation, TheRcLowPassIs3DbDownAtOneOverTwoPiRC) {

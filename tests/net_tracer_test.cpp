@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "import/symbol_finder.h"
 #include "sheet_fixture.h"
 
 namespace traxelon {
 namespace {
 
 using circuit::Circuit;
+using testing::line;
 using testing::page_of;
 using wiring::Placement;
 
@@ -103,16 +105,78 @@ void PrintTo(const Case& c, std::ostream* os) {
 INSTANTIATE_TEST_SUITE_P(Table, NetTracer, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NetTracer, NamesNetsByLabelElseInReadingOrder) {
-  // A resistor with nothing at either end, and a capacitor whose left end a label names:
-  // unnamed nets are numbered in reading order of their first cell, passing over N002, which a
-  // label takes.
-  const Page page = page_of({"", "N002-----", "", "                     ---A"},
+// A drawing as import reads it: every library symbol found in it registered.
+Page imported(const std::vector<std::string>& lines) {
+  Page page = page_of(lines);
+  register_symbols(page);
+  return page;
+}
+
+TEST(NetTracer, APlusBesideARunIsTheCornerOfAnotherWire) {
+  // The wire from X2's lower pin turns down at a + that stands under the run from R1 to X2's
+  // upper pin: the two stay apart, and the supply is not shorted.
+  const Page supply = imported({
+      "     +------+       R1 1k                +- - - - - - - -+",
+      "     |      |-----+---\\/\\/\\---+-----+----|   X2 LOAD     |",
+      "     |      |                         +--|               |",
+      "     |      |                         |  +- - - - - - - -+",
+      "     |      |------------+------------+",
+      "     +------+            |",
+      "   X1 SUPPLY            GND",
+  });
+  EXPECT_EQ(nets_of(supply), (std::vector<std::string>{"GND X1.2 X2.1", "R1.1 X1.1", "R1.2 X2.2"}));
+  const Page smallest = imported({
+      " A---+---\\/\\/\\---+-----C",
+      "                    +--",
+      "                    |",
+      "                    B",
+  });
+  EXPECT_EQ(nets_of(smallest), (std::vector<std::string>{"A R1.1", "B", "C R1.2"}));
+}
+
+// The name of the net at each pin, "R1.2 R1_2", in device order.
+std::vector<std::string> names_at_pins(const Page& page) {
+  const Circuit c(page);
+  std::vector<std::string> names;
+  for (const circuit::Device& d : c.devices())
+    for (const circuit::DevicePin& pin : d.pins)
+      names.push_back(d.name + "." + std::to_string(pin.number) + " " + c.net_of(pin).name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(NetTracer, NetNamesStayWhenAPartIsAddedFarAway) {
+  // A chain of three resistors whose inner nets no label names. A resistor added at the top
+  // left, before all of them in reading order and with nets of its own, renames none of them.
+  const std::vector<std::string> chain = {
+      "",
+      "",
+      line({{10, "R1 1k"}, {30, "R2 2k"}, {50, "R3 3k"}}),
+      line({{4, "IN---"}, {22, "-------"}, {42, "-------"}, {62, "--OUT"}}),
+  };
+  std::vector<Placement> parts = {{0, 8, 4}, {0, 28, 4}, {0, 48, 4}};
+  const std::vector<std::string> before = names_at_pins(page_of(chain, parts));
+  std::vector<std::string> grown = chain;
+  grown[0] = line({{1, "R9 9k"}});
+  parts.push_back({0, 0, 2});
+  std::vector<std::string> after = names_at_pins(page_of(grown, parts));
+  std::erase_if(after, [](const std::string& n) { return n.rfind("R9.", 0) == 0; });
+  EXPECT_EQ(after, before);
+  // Each is named after the first of its pins by device name and pin number.
+  EXPECT_EQ(before, (std::vector<std::string>{"R1.1 IN", "R1.2 R1_2", "R2.1 R1_2", "R2.2 R2_2",
+                                              "R3.1 R2_2", "R3.2 OUT"}));
+}
+
+TEST(NetTracer, NamesNetsByLabelElseAfterAPinNeverTwice) {
+  // A resistor with nothing at either end, a capacitor whose left end a label names R1_1, and
+  // a resistor under it: a net is named after its first pin unless a label has that name, and
+  // one whose pins' names are all taken gets the next free N-number.
+  const Page page = page_of({"", "R1_1-----", "", "                     ---A"},
                             {{0, 40, 1}, {2, 8, 2}, {0, 8, 4}});
   const Circuit c(page);
   std::vector<std::string> names;
   for (const circuit::Net& net : c.nets()) names.push_back(net.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"N001", "N003", "N002", "N004", "N005", "A"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"N001", "R1_2", "R1_1", "C1_2", "R2_1", "A"}));
 }
 
 }  // namespace

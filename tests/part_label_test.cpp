@@ -14,6 +14,7 @@ struct LabelCase {
   Kind kind;
   const char* name;
   const char* value;
+  const char* stray = "";  // text after the value that is no unit of the kind
 };
 
 const LabelCase kLabels[] = {
@@ -23,6 +24,10 @@ const LabelCase kLabels[] = {
     {"D1 1N4148", Kind::kDiode, "D1", "1N4148"},
     {"Q2 BC547", Kind::kTransistor, "Q2", "BC547"},
     {"Q2 2N3904", Kind::kTransistor, "Q2", "2N3904"},
+    // The library's models in any case, though 1n4148 reads like a capacitance and LED_RED has
+    // no digit.
+    {"D1 1n4148", Kind::kDiode, "D1", "1n4148"},
+    {"D4 LED_RED", Kind::kDiode, "D4", "LED_RED"},
     // Subcircuits: an instance's name begins with X.
     {"U1 LM358", Kind::kOpAmp, "XU1", "LM358"},
     {"X1 CONTROL", Kind::kBox, "X1", "CONTROL"},
@@ -32,7 +37,27 @@ const LabelCase kLabels[] = {
     {"100k", Kind::kResistor, "", "100k"},
     {"R12a=2k2", Kind::kResistor, "R12a", "2.2k"},
     {"r7 load 1M", Kind::kResistor, "r7", "1Meg"},
-    {"R1 10k 1%", Kind::kResistor, "R1", "10k"},
+    // A value, a blank and its unit are one value; text after the value that is no unit of the
+    // part's kind is told, and a unit of another kind too.
+    {"L1 10 mH", Kind::kInductor, "L1", "10m"},
+    {"R3 1.5 kOhm", Kind::kResistor, "R3", "1.5k"},
+    {"C1 100 nF", Kind::kCapacitor, "C1", "100n"},
+    {"C2 4.7 \xE6"
+     "F",
+     Kind::kCapacitor, "C2", "4.7u"},
+    {"R2 2.2 k\xEA", Kind::kResistor, "R2", "2.2k"},
+    {"R4 10 k", Kind::kResistor, "R4", "10k"},
+    {"R5 1 M", Kind::kResistor, "R5", "1Meg"},
+    {"R6 10k ohms", Kind::kResistor, "R6", "10k"},
+    {"C4 100 pf", Kind::kCapacitor, "C4", "100p"},
+    {"R1 10k 1%", Kind::kResistor, "R1", "10k", "1%"},
+    {"C1 100n ceramic", Kind::kCapacitor, "C1", "100n", "ceramic"},
+    {"L1 10 mF", Kind::kInductor, "L1", "10", "mF"},
+    {"L2 10mF", Kind::kInductor, "L2", "10m", "F"},
+    {"R7 4k7H", Kind::kResistor, "R7", "4.7k", "H"},
+    {"R3 1.5 kilo", Kind::kResistor, "R3", "1.5", "kilo"},
+    {"R8 10k Ohm Ohm", Kind::kResistor, "R8", "10k", "Ohm"},
+    {"R9 10k R10 20k", Kind::kResistor, "R9", "10k"},  // the next part's label is no stray
     // Words that are not values of the kind.
     {"IN", Kind::kDiode, "", ""},
     {"10k", Kind::kTransistor, "", ""},  // a value, not a model
@@ -51,6 +76,7 @@ TEST(PartLabel, NamesAndValuesOfEachKind) {
     const PartLabel got = read_part_label(c.text, c.kind);
     EXPECT_EQ(got.name, c.name) << '"' << c.text << '"';
     EXPECT_EQ(got.value, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(got.stray, c.stray) << '"' << c.text << '"';
     EXPECT_EQ(got.says_something(), *c.name != 0 || *c.value != 0) << c.text;
   }
 }

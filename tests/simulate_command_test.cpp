@@ -193,10 +193,10 @@ TEST_F(SimulateCommand, EachFailureIsOneClearLineAndStatusOne) {
 }
 
 TEST_F(SimulateCommand, NoLabelAndNoFileBesideTheDrawingRunsACommand) {
-  // Labels that spell ngspice's control language, a value that tries to end its line, and a
-  // .spiceinit where ngspice would look for one.
+  // Labels that spell ngspice's control language, and a .spiceinit where ngspice would look
+  // for one: the circuit is simulated, and none of them runs.
   const std::string mark = path("ran");
-  const std::vector<Part> parts = {{kResistor, "R1 1k;shell touch ran", "A", "GND"},
+  const std::vector<Part> parts = {{kResistor, "R1 1k", "A", "GND"},
                                    {kResistor, "R2 2k", "A", "GND"}};
   const std::string dir = draw(drawing_of(
       parts, {".control", "shell touch " + mark, "echo ran `touch " + mark + "`", ".endc"}));
@@ -204,9 +204,20 @@ TEST_F(SimulateCommand, NoLabelAndNoFileBesideTheDrawingRunsACommand) {
   const auto r = run_traxelon({"simulate", "--ac=1:10:1"}, {.cwd = dir});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "frequency/Hz,V(A)/dB,V(A)/deg\n1,-inf,0\n10,-inf,0\n");
-  EXPECT_EQ(r.err, "traxelon.txt:2:2: warning: R1 has no value\n");
   EXPECT_FALSE(fs::exists(mark));
   EXPECT_FALSE(fs::exists(dir + "/ran"));
+
+  // A value that tries to end its line is an error of the check: nothing is simulated.
+  const std::string hostile = draw(drawing_of(
+      {{kResistor, "R1 1k;shell touch ran", "A", "GND"}, {kResistor, "R2 2k", "A", "GND"}}, {}));
+  const auto refused = run_traxelon({"simulate", "--ac=1:10:1"}, {.cwd = hostile});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("error: ;shell touch ran after the value of R1 is no unit of a "
+                             "resistor; it is left out"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(fs::exists(hostile + "/ran"));
 }
 
 TEST_F(SimulateCommand, UsageErrorsComplainInOneLineAndEndWithTwo) {

@@ -43,6 +43,12 @@ const Case kCases[] = {
     {"CrossingDrawnUpright", {"  |", "--|--", "  |"}, {}, {"  │", "──┼──", "  │"}},
     {"PlusJunction", {"  |", "--+--", "  |"}, {}, {"  │", "──┼──", "  │"}},
     {"PlusOnAStraightRunOrAlone", {"--+--", "", "+"}, {}, {"─────", "", "+"}},
+    // A + beside a run is the corner of another wire, not a T: neither joins the other.
+    {"PlusBesideARunIsAnotherWiresCorner",
+     {"-----", "  +--", "  |"},
+     {},
+     {"─────", "  ┌──", "  │"}},
+    {"PlusBesideAnUprightRun", {"|", "|+--", "||"}, {}, {"│", "│┌──", "││"}},
     // A wire meets a lead end when it runs towards it; one passing alongside does not join.
     {"WireToAResistorsEnd",
      {"", "----", "", "    |"},
@@ -86,6 +92,76 @@ INSTANTIATE_TEST_SUITE_P(Table, Connectivity, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using namespace wiring;
+
+// The joining rule over every pair of neighbouring cell kinds. A kind is told as its neighbour
+// sees it: a lead end whose lead points at the neighbour or lies across it, a box's outline
+// cell facing it.
+enum Kind { kBlank, kDash, kDashOn, kBar, kBarOn, kPlus, kLeadFacing, kLeadAcross, kOutline };
+constexpr int kKinds = 9;
+
+// Kind `k` as the cell on the `towards` side of its neighbour sees it.
+WireCell cell_of(int k, Side towards) {
+  const uint8_t axis = (towards & kAcross) ? kAcross : kAlong;
+  const uint8_t cross = axis == kAcross ? kAlong : kAcross;
+  const Side across_side = axis == kAcross ? kUp : kLeft;
+  switch (k) {
+    case kDash:
+    case kDashOn:
+      return {CellKind::kAcross, 0, 0, k == kDashOn};
+    case kBar:
+    case kBarOn:
+      return {CellKind::kAlong, 0, 0, k == kBarOn};
+    case kPlus:
+      return {CellKind::kPlus};
+    case kLeadFacing:  // its lead points at the neighbour; open along it and across
+      return {CellKind::kLeadEnd, static_cast<uint8_t>(towards | cross), towards};
+    case kLeadAcross:  // its lead runs across the line to the neighbour
+      return {CellKind::kLeadEnd, static_cast<uint8_t>(across_side | axis), across_side};
+    case kOutline:  // the outside of the outline faces the neighbour
+      return {CellKind::kOutline, towards, towards};
+    default:
+      return {};
+  }
+}
+
+// Row: the cell on the left (or above); column: its neighbour on the right (or below). x joins.
+const char* const kSideBySide[kKinds] = {
+    // blank - -> | |^ + lead-facing lead-across outline
+    ".........",  // blank
+    ".xx.xxxxx",  // -
+    ".xx.xxxxx",  // - going on across
+    ".........",  // |: a lone one meets nothing beside it
+    ".xx......",  // | going on up or down: a - run ends against its side (corner, T)
+    ".xx..xxxx",  // +: not a | beside it, the corner of another wire
+    ".xx..xxxx",  // lead end facing right
+    ".xx..xx.x",  // lead end of an upright lead: beside another, the two do not touch
+    ".xx..xxxx",  // box outline facing right
+};
+const char* const kOneAboveTheOther[kKinds] = {
+    ".........",  // blank
+    ".........",  // -: a lone one meets nothing above or below it
+    "...xx....",  // - going on across: a | run ends against its side
+    "..xxxxxxx",  // |
+    "..xxxxxxx",  // | going on
+    "...xxxxxx",  // +: not a - under it
+    "...xxxxxx",  // lead end facing down
+    "...xxxx.x",  // lead end of a lead across
+    "...xxxxxx",  // box outline facing down
+};
+
+TEST(JoiningRule, EveryPairOfNeighbouringCellKinds) {
+  for (const auto& [side, table] : {std::pair{kRight, kSideBySide}, {kDown, kOneAboveTheOther}}) {
+    for (int a = 0; a < kKinds; ++a) {
+      for (int b = 0; b < kKinds; ++b) {
+        const WireCell first = cell_of(a, side), second = cell_of(b, opposite(side));
+        const bool expected = table[a][b] == 'x';
+        EXPECT_EQ(joins(first, side, second), expected)
+            << (side == kRight ? "side by side " : "one above the other ") << a << " " << b;
+        EXPECT_EQ(joins(second, opposite(side), first), expected) << "the other way round";
+      }
+    }
+  }
+}
 
 TEST(Wiring, ACrossingKeepsItsTwoWiresApartAndAPlusJoinsThem) {
   for (char middle : {'-', '|', '+'}) {

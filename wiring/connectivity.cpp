@@ -5,14 +5,19 @@
 #include <bit>
 
 #include "display/cp437.h"
+#include "page/pins.h"
 #include "wiring/terminals.h"
 
 namespace traxelon::wiring {
 
 namespace {
 
+CellKind wire_kind(uint8_t code) {
+  return code == '-' ? CellKind::kAcross : code == '|' ? CellKind::kAlong : CellKind::kPlus;
+}
+
 // The sides a wire character runs to.
-uint8_t runs_of(uint8_t code) {
+uint8_t code_runs(uint8_t code) {
   switch (code) {
     case '-':
       return kAcross;
@@ -62,7 +67,7 @@ Wiring::Wiring(const Page& page)
   Layer candidate{};
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
-      if (component_at(col, row) < 0) candidate[row][col] = runs_of(sheet_code(page, col, row));
+      if (component_at(col, row) < 0) candidate[row][col] = code_runs(sheet_code(page, col, row));
   // Whether a wire goes on from a cell to `side`: into a wire character or a lead end open to it.
   auto goes_on = [&](int col, int row, Side side) {
     const int c = col + step_col(side), r = row + step_row(side);
@@ -87,46 +92,44 @@ Wiring::Wiring(const Page& page)
     }
   }
 
-  auto join = [&](int col, int row, Side side) {
-    joins_[row][col] |= side;
-    joins_[row + step_row(side)][col + step_col(side)] |= opposite(side);
-  };
-  // Wires that run towards each other or towards a lead end.
-  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
-    for (int col = 0; col < kSheetColumns; ++col) {
-      if (!is_wire(col, row)) continue;
-      for (Side side : kSides) {
-        if (!(runs_[row][col] & side)) continue;
-        const int ncol = col + step_col(side), nrow = row + step_row(side);
-        if (get(ends_, ncol, nrow) & opposite(side)) join(col, row, side);
-        if (get(runs_, ncol, nrow) & opposite(side)) join(col, row, side);
-      }
+  // What each cell is to the wiring, then the joins of every pair of neighbours: first the
+  // straight ones, then those of a run that ends against a straight wire going on past it.
+  kinds_ = {};
+  for (const Placement& p : components_) {
+    for (const Terminal& t : terminals(p.record)) {
+      const int col = p.col + t.dx, row = p.row + t.dy;
+      if (!in_sheet(col, row)) continue;
+      WireCell& cell = kinds_[row][col];
+      if (cell.kind != CellKind::kOutline)
+        cell.kind = is_box(p.record) ? CellKind::kOutline : CellKind::kLeadEnd;
+      cell.open |= t.sides;
+      cell.out |= t.out;
     }
   }
-  // Corners and Ts: a run that ends against a wire which goes on the other way.
-  const Layer straight = joins_;
-  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
-    for (int col = 0; col < kSheetColumns; ++col) {
-      if (!is_wire(col, row)) continue;
-      for (Side side : {kRight, kDown}) {
-        const int ncol = col + step_col(side), nrow = row + step_row(side);
-        if (!is_wire(ncol, nrow) || (joins_[row][col] & side)) continue;
-        const uint8_t axis = side == kRight ? kAcross : kAlong;
-        const uint8_t here = runs_[row][col], there = runs_[nrow][ncol];
-        uint8_t cross_runs, cross_joins;  // of the cell that does not run along this axis
-        if ((here & axis) && !(there & axis)) {
-          cross_runs = there;
-          cross_joins = straight[nrow][ncol];
-        } else if ((there & axis) && !(here & axis)) {
-          cross_runs = here;
-          cross_joins = straight[row][col];
-        } else {
-          continue;
+  for (int row = kSheetTop; row <= kSheetBottom; ++row)
+    for (int col = 0; col < kSheetColumns; ++col)
+      if (is_wire(col, row)) kinds_[row][col].kind = wire_kind(sheet_code(page, col, row));
+  auto join_all = [&] {
+    for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+      for (int col = 0; col < kSheetColumns; ++col) {
+        for (Side side : {kRight, kDown}) {
+          const int c = col + step_col(side), r = row + step_row(side);
+          if (!in_sheet(c, r) || !wiring::joins(kinds_[row][col], side, kinds_[r][c])) continue;
+          joins_[row][col] |= side;
+          joins_[r][c] |= opposite(side);
         }
-        if (cross_joins & cross_runs) join(col, row, side);
       }
     }
+  };
+  join_all();
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      WireCell& cell = kinds_[row][col];
+      cell.goes_on = (cell.kind == CellKind::kAcross && (joins_[row][col] & kAcross)) ||
+                     (cell.kind == CellKind::kAlong && (joins_[row][col] & kAlong));
+    }
   }
+  join_all();
 }
 
 bool Wiring::is_crossing(int col, int row) const {

@@ -1,12 +1,10 @@
 // The wiring of a page, traced once over the whole sheet: which cells are wire, which of its
-// four neighbours each wire cell joins, and where two wires cross without meeting.
+// four neighbours each wire cell and lead end joins (by the rule of wiring/joins.h), and where
+// two wires cross without meeting.
 //
-// A wire cell holds -, | or + and is neither a component's cell nor part of a label. A - runs
-// across, a | up and down, a + both ways; two neighbouring wire cells join when each runs
-// towards the other. Where a - run ends against a | that runs on up or down, or a | run against a
-// - that runs on across, the two join as well: a corner or a T. A - or | joined on all four sides
-// is a crossing: the wire across and the wire up and down pass through it without meeting, where
-// a + would join all four. A wire cell that runs towards a component's lead end joins it.
+// A wire cell holds -, | or + and is neither a component's cell nor part of a label. A - or |
+// joined on all four sides is a crossing: the wire across and the wire up and down pass through
+// it without meeting, where a + would join all four.
 //
 // A -, | or + is text instead when a letter or digit stands beside it on the left or right and no
 // wire goes on from it in its own direction, into another wire cell or a lead end: the - of "V-"
@@ -19,6 +17,7 @@
 
 #include "page/page.h"
 #include "wiring/components.h"
+#include "wiring/joins.h"
 #include "wiring/sheet.h"
 
 namespace traxelon::wiring {
@@ -39,7 +38,8 @@ class Wiring {
   // The sides a lead end may be joined from (Terminal::sides); none for any other cell.
   uint8_t lead_sides(int col, int row) const { return get(ends_, col, row); }
   // The sides whose neighbour this cell joins: for a wire cell the wire cells and lead ends it
-  // joins, for a lead end the wire cells that join it, for any other cell none.
+  // joins, for a lead end the wire cells and the other lead ends that join it, for any other cell
+  // none.
   uint8_t joins(int col, int row) const { return get(joins_, col, row); }
   // A - or | where the wire across and the wire up and down pass without meeting.
   bool is_crossing(int col, int row) const;
@@ -62,6 +62,8 @@ class Wiring {
   ComponentCells cells_;
   Layer wire_{}, runs_{}, ends_{}, joins_{};  // runs_: the sides a wire character runs to;
                                               // ends_: the sides a lead end is open to
+  std::array<std::array<WireCell, kMapColumns>, kMapRows> kinds_;  // as the joining rule sees
+                                                                   // each cell
 };
 
 }  // namespace traxelon::wiring
