@@ -230,8 +230,8 @@ TEST(PickUp, CellsPastTheEdgeAreSkippedAndTheHiddenRowAndColumnAreWritten) {
   EXPECT_EQ(s.page().occupied[cell_position(0, 12)], 15);
 }
 
-// Records 16..30 and entries outside the library can only come from a loaded data file; the
-// operations are driven directly on a page set up that way.
+// The empty records 27..30 and entries outside the library can only come from a loaded data
+// file; the operations are driven directly on a page set up that way.
 struct LoadedAnchors : ::testing::Test {
   LoadedAnchors() {
     init_page(page);
@@ -251,7 +251,7 @@ struct LoadedAnchors : ::testing::Test {
 };
 
 TEST_F(LoadedAnchors, AnEmptyRecordMovesOnlyItsReferencePoint) {
-  for (int16_t record = 16; record < kRecords; ++record) {
+  for (int16_t record = 27; record < kRecords; ++record) {
     init_page(page);
     for (auto& column : page.map) column.fill('x');
     const auto picture = page.map;
@@ -269,10 +269,10 @@ TEST_F(LoadedAnchors, AnEmptyRecordMovesOnlyItsReferencePoint) {
 }
 
 TEST_F(LoadedAnchors, AnEmptyRecordOnTheMenuBarRowKeepsItsAnchor) {
-  page.occupied[70] = 20;
+  page.occupied[70] = 27;
   click(70, 0);
   EXPECT_EQ(page.pick, 2);
-  EXPECT_EQ(page.occupied[70], 20);
+  EXPECT_EQ(page.occupied[70], 27);
 }
 
 TEST_F(LoadedAnchors, AnEntryOutsideTheLibraryIsNoReferencePoint) {
