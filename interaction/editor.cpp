@@ -64,6 +64,7 @@ void key_path(Page& page, Console& con, History& history, MenuMessage& message) 
     page.c = 0;
   }
   shift(page, con);
+  menu_set_key(page, con);
   if (undo_keys(page, con, history)) return;
   if (save_key(page, con, message)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row

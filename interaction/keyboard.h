@@ -15,4 +15,9 @@ void cursorkeys(Page& page);
 // Typing, Backspace, Enter, then the wrap and the bound, for the key code in page.c.
 void typing(Page& page, Console& con);
 
+// The key that switches the menu bar's set of symbols (page/menu_sets.h): Tab shows the other
+// set, Esc the first one again, and the screen is repainted when the set changed. It reacts to
+// the key codes 9 and 27 in page.c, on the menu bar row too.
+void menu_set_key(Page& page, Console& con);
+
 }  // namespace traxelon

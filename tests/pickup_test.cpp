@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/scripted.h"
+#include "drawer.h"
 #include "harness.h"
 #include "menu_bar.h"
 #include "page/component.h"
@@ -186,7 +187,8 @@ TEST(PickUp, EveryRecordAtEveryCornerWritesOnlyTheCellsInsideThePicture) {
   struct Corner {
     int x, y;
   };
-  for (int record = 0; record < 16; ++record) {
+  for (int record = 0; record < kRecords; ++record) {
+    if (component[record][0] == 0) continue;
     for (Corner at : {Corner{0, 1}, Corner{79, 1}, Corner{0, 24}, Corner{79, 24}}) {
       SCOPED_TRACE("record " + std::to_string(record) + " at (" + std::to_string(at.x) + ", " +
                    std::to_string(at.y) + ")");
@@ -202,13 +204,13 @@ TEST(PickUp, EveryRecordAtEveryCornerWritesOnlyTheCellsInsideThePicture) {
       expected.occupied[cell_position(at.x, at.y)] = static_cast<int16_t>(record);
 
       Session placed;
-      placed.click(3 * (record + 1), 0).click(at.x, at.y).run();
+      testing::take(placed, record).click(at.x, at.y).run();
       EXPECT_EQ(placed.page().map, expected.map);
       EXPECT_EQ(placed.page().occupied, expected.occupied);
       EXPECT_EQ(placed.row(0).substr(0, 5), "   R\x1a");  // the hidden row stays hidden
 
       Session taken;  // taking it up again leaves a blank page
-      taken.click(3 * (record + 1), 0).click(at.x, at.y).click(at.x, at.y).run();
+      testing::take(taken, record).click(at.x, at.y).click(at.x, at.y).run();
       init_page(expected);
       EXPECT_EQ(taken.page().map, expected.map);
       EXPECT_EQ(taken.page().occupied, expected.occupied);
