@@ -7,11 +7,11 @@ namespace traxelon {
 
 int register_symbols(Page& page) {
   using namespace wiring;
-  constexpr int kMenuRecords = 16;
   int found = 0;
-  for (int record = 0; record < kMenuRecords; ++record) {
+  for (int record = 0; record < kRecords; ++record) {
     // Only where the record's first cell stands can the record stand.
     const Record& r = component[record];
+    if (r[0] == 0) continue;  // an empty slot
     const int16_t first = r[1], dx = r[2], dy = r[3];
     for (int row = kSheetTop; row <= kSheetBottom; ++row) {
       for (int col = 0; col < kSheetColumns; ++col) {

@@ -7,7 +7,7 @@
 namespace traxelon {
 
 // Registers in the anchor table, at its reference point, every place where all the cells of one
-// of the 16 menu bar symbols appear exactly (wiring::symbol_appears), its reference point on
+// of the library's symbols appear exactly (wiring::symbol_appears), its reference point on
 // rows 1..24. Where two symbols share a reference point, the one of the lower record wins.
 // Returns how many were registered.
 int register_symbols(Page& page);

@@ -231,5 +231,34 @@ TEST(SymbolFinder, FindsEverySymbolOfTheMenuBarWhereItStandsWhole) {
   EXPECT_EQ(partial.occupied, fresh.occupied);
 }
 
+TEST(SymbolFinder, FindsTheSecondSetToo) {
+  const wiring::Placement placed[] = {
+      {16, 4, 1},  {17, 12, 1}, {18, 20, 1},  {19, 28, 1},  {20, 34, 2},  {21, 52, 1},
+      {22, 56, 5}, {23, 2, 13}, {24, 20, 14}, {25, 30, 14}, {26, 40, 14},
+  };
+  Page page = testing::page_of({});
+  for (const auto& p : placed) testing::stamp(page, p.record, p.col, p.row);
+  Page found = testing::page_of({});
+  found.map = page.map;
+  EXPECT_EQ(register_symbols(found), 11);
+  EXPECT_EQ(found.occupied, page.occupied);
+}
+
+TEST(SymbolFinder, EachSymbolAloneIsFoundOnceAsItself) {
+  // No symbol holds all the cells of another, so none is found inside another.
+  for (int record = 0; record < kRecords; ++record) {
+    if (component[record][0] == 0) continue;
+    Page page = testing::page_of({});
+    testing::stamp(page, record, 30, 10);
+    for (auto& column : page.map)
+      for (int16_t& cell : column)
+        if (cell == 0) cell = 32;  // as a text file holds it
+    const Page fresh = testing::page_of({});
+    page.occupied = fresh.occupied;
+    EXPECT_EQ(register_symbols(page), 1) << record;
+    EXPECT_EQ(page.occupied[cell_position(30, 10)], record);
+  }
+}
+
 }  // namespace
 }  // namespace traxelon
