@@ -16,6 +16,8 @@
 #include "files/schematic.h"
 #include "files/store.h"
 #include "import/drawing_import.h"
+#include "page/menu_sets.h"
+#include "wiring/components.h"
 
 namespace traxelon {
 
@@ -74,6 +76,19 @@ int write_result(const Invocation& inv, const std::string& bytes, const char* do
   return 0;
 }
 
+// The circuit does not read the symbols of the menu bar's second set yet: rather than write them
+// as something they are not, netlist and check refuse a drawing that holds one, each told as an
+// error at its reference point.
+std::vector<circuit::Finding> unread_symbols(const Page& page) {
+  std::vector<circuit::Finding> found;
+  for (const wiring::Placement& p : wiring::components_of(page))
+    if (const MenuSymbol* symbol = second_set_symbol(p.record))
+      found.push_back(
+          {p.col, p.row, circuit::Severity::kError,
+           std::string(symbol->name) + ": netlist and check do not read this symbol yet"});
+  return found;
+}
+
 }  // namespace
 
 int run_export(const Invocation& inv) {
@@ -85,6 +100,14 @@ int run_export(const Invocation& inv) {
 int run_netlist(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
+  if (const auto unread = unread_symbols(*page); !unread.empty()) {
+    for (const circuit::Finding& f : unread) {
+      std::string line = circuit::format_finding(f, false);
+      line.pop_back();  // its line end
+      complain(line);
+    }
+    return 1;
+  }
   return write_result(inv, circuit::netlist(circuit::Circuit(*page)), "read");
 }
 
@@ -93,7 +116,9 @@ int run_check(const Invocation& inv) {
   if (!page) return 1;
   std::string report;
   bool errors = false;
-  for (const circuit::Finding& f : circuit::check(circuit::Circuit(*page))) {
+  auto findings = unread_symbols(*page);
+  if (findings.empty()) findings = circuit::check(circuit::Circuit(*page));
+  for (const circuit::Finding& f : findings) {
     report += circuit::format_finding(f, inv.werror);
     errors |= f.severity == circuit::Severity::kError || inv.werror;
   }

@@ -13,26 +13,35 @@ namespace traxelon {
 
 // A symbol of the second set: its record, the letter on the menu bar (the cell to click) and the
 // glyph after it, a code page 437 arrow showing which way the symbol lies from its reference
-// point (for the diodes, a triangle pointing the way the diode conducts).
+// point (for the diodes, a triangle pointing the way the diode conducts), and what the symbol is
+// called in messages.
 struct MenuSymbol {
   int16_t record;
   char letter;
   uint8_t glyph;
+  const char* name;
 };
 
 inline constexpr std::array<MenuSymbol, 11> kSecondSet = {{
-    {16, 'G', 25},  // ground
-    {17, 'V', 25},  // DC voltage source
-    {18, 'I', 25},  // DC current source
-    {19, '~', 25},  // sine voltage source
-    {20, 'D', 16},  // diode across, cathode on the right
-    {21, 'D', 31},  // diode upright, cathode at the bottom
-    {22, 'S', 26},  // switch
-    {23, 'W', 26},  // potentiometer
-    {24, 'N', 26},  // N-channel MOSFET
-    {25, 'P', 26},  // P-channel MOSFET
-    {26, 'T', 25},  // transformer
+    {16, 'G', 25, "ground"},
+    {17, 'V', 25, "DC voltage source"},
+    {18, 'I', 25, "DC current source"},
+    {19, '~', 25, "sine voltage source"},
+    {20, 'D', 16, "horizontal diode, cathode on the right"},
+    {21, 'D', 31, "vertical diode, cathode at the bottom"},
+    {22, 'S', 26, "switch"},
+    {23, 'W', 26, "potentiometer"},
+    {24, 'N', 26, "N-channel MOSFET"},
+    {25, 'P', 26, "P-channel MOSFET"},
+    {26, 'T', 25, "transformer"},
 }};
+
+// The second set's entry for library record `record`, or null for a record outside it.
+constexpr const MenuSymbol* second_set_symbol(int record) {
+  for (const MenuSymbol& symbol : kSecondSet)
+    if (symbol.record == record) return &symbol;
+  return nullptr;
+}
 
 // The cells of row 0 that hold the letters and glyphs of either set.
 constexpr int kMenuLetterFirst = 3, kMenuLetterLast = 49;
