@@ -182,6 +182,19 @@ TEST_F(Import, RefusesWhatIsNoTextFile) {
             "not a text file (it holds too many control characters)");
 }
 
+TEST_F(Import, FindsASymbolWhoseLeadEndsWereDrawnAsLines) {
+  // As the unicode export draws them: a resistor's + ends as the line of the wire or the corner
+  // it joins. The symbol is registered and gets its + ends back.
+  EXPECT_EQ(import(" ──────\\/\\/\\───┐\n").symbols, 1);
+  EXPECT_EQ(cells(page_, 0, 1, 16), " --+---\\/\\/\\---+");
+  EXPECT_EQ(page_.occupied[cell_position(2, 1)], 0);
+  // The same in plain ASCII is no resistor: a - there was never a lead end.
+  EXPECT_EQ(import(" ------\\/\\/\\---+\n").symbols, 0);
+  EXPECT_EQ(cells(page_, 0, 1, 16), " ------\\/\\/\\---+");
+  // Nor is a line anywhere else than at a lead end: here in the middle of the lead.
+  EXPECT_EQ(import("  +──\\/\\/\\---+\n").symbols, 0);
+}
+
 TEST(ImportProgram, NeverBlocksOnAPipeAndNeverCrashesOnBinary) {
   testing::ScratchDir scratch;
   const fs::path dir = scratch.path();
