@@ -1,5 +1,7 @@
 #include "import/symbol_finder.h"
 
+#include <array>
+
 #include "page/component.h"
 #include "page/pins.h"
 #include "wiring/components.h"
@@ -57,6 +59,10 @@ bool covers(int outer, int inner) {
 }  // namespace
 
 int register_symbols(Page& page, const LineCells* box_lines) {
+  // Symbols are looked for in the picture as it came; the characters that those found put back
+  // are noted, so that no later one changes a cell an earlier one needs.
+  const Page picture = page;
+  std::array<std::array<uint8_t, kSheetColumns>, kMapRows> put_back{};
   int found = 0;
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kAnchorColumns; ++col) {
@@ -69,15 +75,24 @@ int register_symbols(Page& page, const LineCells* box_lines) {
       for (int record = 0; record < kRecords; ++record) {
         if (component[record][0] == 0) continue;  // an empty slot
         // Only where the record's first cell stands can the record stand.
-        if (!cell_stands(page, box_lines, record, 1, col, row) ||
-            !stands(page, box_lines, record, col, row))
+        if (!cell_stands(picture, box_lines, record, 1, col, row) ||
+            !stands(picture, box_lines, record, col, row))
           continue;
         if (chosen < 0 || covers(record, chosen)) chosen = record;
       }
       if (chosen < 0) continue;
+      // A lead end that two symbols take for theirs, each with its own character: the one found
+      // first keeps it.
+      bool clash = false;
+      for_each_symbol_cell(chosen, col, row, [&](int c, int w, uint8_t code) {
+        clash |= put_back[w][c] != 0 && put_back[w][c] != code;
+      });
+      if (clash) continue;
       // The lead ends drawn as other lines get their own characters back.
-      for_each_symbol_cell(chosen, col, row,
-                           [&](int c, int w, uint8_t code) { page.map[c][w] = code; });
+      for_each_symbol_cell(chosen, col, row, [&](int c, int w, uint8_t code) {
+        page.map[c][w] = code;
+        put_back[w][c] = code;
+      });
       entry = static_cast<int16_t>(chosen);
       ++found;
     }

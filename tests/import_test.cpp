@@ -273,5 +273,23 @@ TEST(SymbolFinder, EachSymbolAloneIsFoundOnceAsItself) {
   }
 }
 
+TEST(SymbolFinder, EverySymbolItRegistersStandsWhole) {
+  // A resistor's end and an amplifier's input on one cell, drawn there as a box-drawing line:
+  // each would take it for its lead end, but they would put back different characters. The
+  // one found first keeps it; the other is not registered.
+  Page page = testing::page_of({});
+  testing::stamp(page, 14, 12, 2);
+  testing::stamp(page, 0, 0, 2);
+  page.map[13][2] = '-';
+  LineCells lines{};
+  lines[2 - 1][13] = true;
+  const Page fresh = testing::page_of({});
+  page.occupied = fresh.occupied;
+  EXPECT_EQ(register_symbols(page, &lines), 1);
+  EXPECT_EQ(page.occupied[cell_position(0, 2)], 0);
+  EXPECT_EQ(page.occupied[cell_position(12, 2)], kNoAnchor);
+  EXPECT_TRUE(wiring::symbol_appears(page, 0, 0, 2));
+}
+
 }  // namespace
 }  // namespace traxelon
