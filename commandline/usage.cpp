@@ -29,7 +29,7 @@ a session keeps the pair it replaces as traxelon.txt~ and traxelon.dat~.
 Commands (a directory named like one is given as ./export, ./check and so on):
   export  write the drawing of the pair in DIRECTORY, read as Load reads it
     -f, --format=FORMAT  text      UTF-8, no trailing blanks (the default)
-                         unicode   the text with its wires in box-drawing lines
+                         unicode   the text with wires and leads in box-drawing
                          svg       an SVG picture with real schematic symbols
                          markdown  the text in a fenced code block
     -t, --theme=THEME    for svg: paper (black on white, the default) or screen

@@ -61,6 +61,13 @@ struct Keystroke {
   KeyOrigin origin = KeyOrigin::kKey;
 };
 
+// Whether the key just read is `code` as the terminal sent it. The keys added to the PC's set
+// ask this, so that a scan code left over from an extended key (the help pages took its 0) stays
+// an ordinary code that changes nothing.
+inline bool added_key(const Keystroke& key, int code) {
+  return key.origin == KeyOrigin::kKey && key.code == code;
+}
+
 // Where a backend hands over the input that has arrived, in arrival order.
 class InputSink {
  public:

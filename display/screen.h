@@ -1,5 +1,5 @@
-// The full repaint: the picture, the menu bar over row 0 and, right after a pick-up, the
-// "Place" flag.
+// The full repaint: the picture, the menu bar over row 0 (with the second set of symbols where
+// Page::menu asks for it) and, right after a pick-up, the "Place" flag.
 #pragma once
 
 #include <array>

@@ -1,10 +1,12 @@
 #include "export/svg.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "export/svg_path.h"
 #include "export/text_lines.h"
+#include "page/pins.h"
 #include "wiring/connectivity.h"
 
 namespace traxelon {
@@ -12,6 +14,11 @@ namespace traxelon {
 using namespace wiring;
 
 namespace {
+
+// The text's size, at which a glyph of DejaVu Sans Mono (0.602 em wide) is one cell wide, and
+// its baseline below the top of its cell.
+constexpr const char* kFontSize = "16.61";
+constexpr double kBaseline = 15;
 
 struct Colours {
   const char* background;
@@ -23,20 +30,55 @@ Colours colours_of(SvgTheme theme) {
   return theme == SvgTheme::kScreen ? Colours{"#0000aa", "#ffff55"} : Colours{"#ffffff", "#000000"};
 }
 
-// Pixel centre of a sheet cell.
-double centre_x(int col) {
-  return col * kCellWidth + kCellWidth / 2.0;
-}
-double centre_y(int row) {
-  return (row - kSheetTop) * kCellHeight + kCellHeight / 2.0;
+// Where the cells of the sheet go in the picture: the drawing's extent with a margin of one cell
+// all round, (left, top) being the sheet cell in the picture's top-left corner.
+class Grid {
+ public:
+  explicit Grid(const Extent& extent)
+      : left_(extent.left - 1),
+        top_(kSheetTop + extent.top - 1),
+        columns_(extent.right > extent.left ? extent.right - extent.left + 2 : 1),
+        rows_(extent.bottom > extent.top ? extent.bottom - extent.top + 2 : 1) {}
+
+  int width() const { return columns_ * kCellWidth; }
+  int height() const { return rows_ * kCellHeight; }
+  // The edges of a sheet cell, and its centre.
+  double left(int col) const { return (col - left_) * kCellWidth; }
+  double top(int row) const { return (row - top_) * kCellHeight; }
+  double x(int col) const { return left(col) + kCellWidth / 2.0; }
+  double y(int row) const { return top(row) + kCellHeight / 2.0; }
+
+ private:
+  int left_, top_, columns_, rows_;
+};
+
+// The sides a lead end reaches out of its symbol when no wire joins it: the way its lead points.
+// None for other cells, and for a box's outline.
+using Layer = std::array<std::array<uint8_t, kSheetColumns>, kSheetBottom + 1>;
+Layer free_ends(const Wiring& wiring) {
+  Layer out{};
+  for (const Placement& p : wiring.components()) {
+    for (const Pin& pin : pins(p.record)) {
+      const int col = p.col + pin.dx, row = p.row + pin.dy;
+      if (pin.role == PinRole::kBorder || !in_sheet(col, row) || wiring.joins(col, row) != 0)
+        continue;
+      out[row][col] |= pin.out_dx < 0   ? kLeft
+                       : pin.out_dx > 0 ? kRight
+                       : pin.out_dy < 0 ? kUp
+                                        : kDown;
+    }
+  }
+  return out;
 }
 
-// The wires of the sheet as straight runs: every wire cell's arms and every lead end's joins,
-// each half a cell from the centre towards that side, joined into the longest lines along each
-// row and each column.
-PathData wire_lines(const Wiring& wiring) {
+// The wires of the sheet as straight runs: every wire cell's arms and every lead end's joins
+// (or, with none, its way out), each half a cell from the centre towards that side, joined into
+// the longest lines along each row and each column.
+PathData wire_lines(const Wiring& wiring, const Grid& grid) {
+  const Layer free = free_ends(wiring);
   auto reaches = [&](int col, int row) {
-    return wiring.is_wire(col, row) ? wiring.arms(col, row) : wiring.joins(col, row);
+    return wiring.is_wire(col, row) ? wiring.arms(col, row)
+                                    : wiring.joins(col, row) | free[row][col];
   };
   PathData path;
   // Half-cell steps: half 2c is the left (or upper) half of cell c, 2c + 1 the other.
@@ -56,7 +98,8 @@ PathData wire_lines(const Wiring& wiring) {
         kSheetColumns,
         [&](int half) { return (reaches(half / 2, row) & (half % 2 == 0 ? kLeft : kRight)) != 0; },
         [&](int from, int to) {
-          path.move(from * kCellWidth / 2.0, centre_y(row)).across(to * kCellWidth / 2.0);
+          path.move(grid.left(0) + from * kCellWidth / 2.0, grid.y(row))
+              .across(grid.left(0) + to * kCellWidth / 2.0);
         });
   }
   for (int col = 0; col < kSheetColumns; ++col) {
@@ -66,7 +109,8 @@ PathData wire_lines(const Wiring& wiring) {
           return (reaches(col, kSheetTop + half / 2) & (half % 2 == 0 ? kUp : kDown)) != 0;
         },
         [&](int from, int to) {
-          path.move(centre_x(col), from * kCellHeight / 2.0).down(to * kCellHeight / 2.0);
+          path.move(grid.x(col), grid.top(kSheetTop) + from * kCellHeight / 2.0)
+              .down(grid.top(kSheetTop) + to * kCellHeight / 2.0);
         });
   }
   return path;
@@ -93,17 +137,15 @@ void append_escaped(std::string& out, char32_t ch) {
 std::string export_svg(const Page& page, SvgTheme theme) {
   const Colours colours = colours_of(theme);
   const GlyphSheet glyphs = glyphs_of(page);
-  const Extent extent = extent_of(glyphs);
-  const int width = std::max(extent.columns, 1) * kCellWidth;
-  const int height = std::max(extent.rows, 1) * kCellHeight;
+  const Grid grid(extent_of(glyphs));
   const Wiring wiring(page);
 
   SymbolShapes symbols;
   for (const Placement& p : wiring.components())
-    draw_symbol(p.record, centre_x(p.col), centre_y(p.row), symbols);
-  const PathData wires = wire_lines(wiring);
+    draw_symbol(p.record, grid.x(p.col), grid.y(p.row), symbols);
+  const PathData wires = wire_lines(wiring, grid);
 
-  const std::string w = std::to_string(width), h = std::to_string(height);
+  const std::string w = std::to_string(grid.width()), h = std::to_string(grid.height());
   std::string svg;
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w + "\" height=\"" +
@@ -120,24 +162,36 @@ std::string export_svg(const Page& page, SvgTheme theme) {
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
       if (wiring.is_junction(col, row))
-        svg += "<circle cx=\"" + svg_number(centre_x(col)) + "\" cy=\"" +
-               svg_number(centre_y(row)) + "\" r=\"3.5\"/>\n";
+        svg += "<circle cx=\"" + svg_number(grid.x(col)) + "\" cy=\"" + svg_number(grid.y(row)) +
+               "\" r=\"3.5\"/>\n";
   svg += "</g>\n";
 
-  // Text: every character that is neither blank nor drawn as a wire or a symbol.
+  // Text: every character that is neither blank nor drawn as a wire or a symbol, each run of them
+  // along a row (a label, words one blank apart) in one element, so that it can be searched and
+  // selected. At this size a glyph of the monospaced font is one cell wide; textLength holds a
+  // font of another width to the cells.
   svg += std::string(
              "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" "
-             "font-size=\"16\" text-anchor=\"middle\" fill=\"") +
-         colours.ink + "\">\n";
+             "font-size=\"") +
+         kFontSize + "\" fill=\"" + colours.ink + "\">\n";
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    auto is_text = [&](int col) {
+      return col < kSheetColumns && glyphs[row - kSheetTop][col] != U' ' &&
+             wiring.arms(col, row) == kNoSides && wiring.component_at(col, row) < 0;
+    };
+    auto is_blank = [&](int col) {
+      return col < kSheetColumns && glyphs[row - kSheetTop][col] == U' ';
+    };
     for (int col = 0; col < kSheetColumns; ++col) {
-      const char32_t ch = glyphs[row - kSheetTop][col];
-      if (ch == U' ' || wiring.arms(col, row) != kNoSides || wiring.component_at(col, row) >= 0)
-        continue;
-      svg += "<text x=\"" + svg_number(centre_x(col)) + "\" y=\"" +
-             std::to_string((row - kSheetTop) * kCellHeight + 15) + "\">";
-      append_escaped(svg, ch);
+      if (!is_text(col)) continue;
+      int end = col + 1;  // one past the run's last character
+      while (is_text(end) || (is_blank(end) && is_text(end + 1))) end += is_text(end) ? 1 : 2;
+      svg += "<text x=\"" + svg_number(grid.left(col)) + "\" y=\"" +
+             svg_number(grid.top(row) + kBaseline) + "\" textLength=\"" +
+             std::to_string((end - col) * kCellWidth) + "\">";
+      for (int c = col; c < end; ++c) append_escaped(svg, glyphs[row - kSheetTop][c]);
       svg += "</text>\n";
+      col = end;
     }
   }
   svg += "</g>\n</svg>\n";

@@ -56,6 +56,21 @@ class Pen {
                      x0 + (x1 - x0) * i / kHumps, y0 + (y1 - y0) * i / kHumps);
   }
 
+  // A circle around (dx, dy), `radius` pixels.
+  void circle(double dx, double dy, double radius) {
+    out_.lines.move(px(dx) - radius, py(dy))
+        .arc(radius, radius, true, px(dx) + radius, py(dy))
+        .arc(radius, radius, true, px(dx) - radius, py(dy))
+        .close();
+  }
+
+  // One period of a sine wave across (dx, dy), `half` pixels each way of it.
+  void sine(double dx, double dy, double half) {
+    out_.lines.move(px(dx) - half, py(dy))
+        .arc(half / 2, half / 2, true, px(dx), py(dy))
+        .arc(half / 2, half / 2, false, px(dx) + half, py(dy));
+  }
+
   // A filled arrowhead on the line from a to b, its tip at `at` (0..1) of the way, pointing to b.
   void arrow(double ax, double ay, double bx, double by, double at) {
     const double x0 = px(ax), y0 = py(ay), x1 = px(bx), y1 = py(by);
@@ -100,12 +115,45 @@ void transistor(Pen& pen, const TransistorShape& t) {
 // An operational amplifier whose inputs come from the side `s` (+1: from the left).
 void amplifier(Pen& pen, double s) {
   pen.lines({3 * s, -1.5, 3 * s, 3.5, 8.5 * s, 1}, true);
-  pen.lines({0.5 * s, 0, 3 * s, 0});     // inverting input
-  pen.lines({0.5 * s, 2, 3 * s, 2});     // non-inverting input
-  pen.lines({8.5 * s, 1, 10.5 * s, 1});  // output
-  pen.lines({3.7 * s, 0, 4.3 * s, 0});   // the minus sign
-  pen.lines({3.7 * s, 2, 4.3 * s, 2});   // the plus sign
+  pen.lines({1 * s, 0, 3 * s, 0});      // inverting input
+  pen.lines({1 * s, 2, 3 * s, 2});      // non-inverting input
+  pen.lines({8.5 * s, 1, 10 * s, 1});   // output
+  pen.lines({3.7 * s, 0, 4.3 * s, 0});  // the minus sign
+  pen.lines({3.7 * s, 2, 4.3 * s, 2});  // the plus sign
   pen.lines({4 * s, 1.85, 4 * s, 2.15});
+}
+
+// A source upright: its circle around (0, centre) and a lead to it from each end, the lower one
+// on row `bottom`.
+void source(Pen& pen, double centre, double bottom) {
+  constexpr double kRadius = 22;
+  const double reach = kRadius / kCellHeight;
+  pen.circle(0, centre, kRadius);
+  pen.lines({0, 1, 0, centre - reach});
+  pen.lines({0, centre + reach, 0, bottom});
+}
+
+// A plus sign around (dx, dy), `half` pixels each way.
+void plus(Pen& pen, double dx, double dy, double half) {
+  pen.lines({dx - half / kCellWidth, dy, dx + half / kCellWidth, dy});
+  pen.lines({dx, dy - half / kCellHeight, dx, dy + half / kCellHeight});
+}
+
+// An enhancement MOSFET, gate lead on the left: its gate plate, its channel in three parts, the
+// upper and lower connections turning to their lead ends at (6, -2) and (6, 2), and the body
+// tied to the end `body` (-1 the upper one, 1 the lower) with its arrow pointing in (N-channel)
+// or out (P-channel).
+void mosfet(Pen& pen, double body, bool n_channel) {
+  pen.lines({1, 0, 2.6, 0});     // the gate lead
+  pen.lines({2.6, -1, 2.6, 1});  // the gate
+  for (double at : {-0.95, 0.0, 0.95}) pen.lines({3.4, at - 0.3, 3.4, at + 0.3});
+  pen.lines({3.4, -0.95, 6, -0.95, 6, -2});
+  pen.lines({3.4, 0.95, 6, 0.95, 6, 2});
+  pen.lines({3.4, 0, 6, 0, 6, 0.95 * body});
+  if (n_channel)
+    pen.arrow(5.6, 0, 3.5, 0, 1);
+  else
+    pen.arrow(3.4, 0, 5.3, 0, 1);
 }
 
 }  // namespace
@@ -114,41 +162,41 @@ void draw_symbol(int record, double x, double y, SymbolShapes& out) {
   Pen pen(x, y, out);
   switch (record) {
     case 0:  // resistor, across: +---\/\/\---+
-      pen.lines({0.5, 0, 4.5, 0});
+      pen.lines({1, 0, 4.5, 0});
       pen.zigzag(4.5, 0, 9.5, 0, 7);
-      pen.lines({9.5, 0, 13.5, 0});
+      pen.lines({9.5, 0, 13, 0});
       break;
     case 1:  // resistor, upright
-      pen.lines({0, 0.5, 0, 2.5});
+      pen.lines({0, 1, 0, 2.5});
       pen.zigzag(0, 2.5, 0, 5.5, 4.5);
-      pen.lines({0, 5.5, 0, 7.5});
+      pen.lines({0, 5.5, 0, 7});
       break;
     case 2:  // capacitor, across: +----| |----+
-      pen.lines({0.5, 0, 6, 0});
-      pen.lines({8, 0, 13.5, 0});
+      pen.lines({1, 0, 6, 0});
+      pen.lines({8, 0, 13, 0});
       pen.lines({6, -0.45, 6, 0.45});
       pen.lines({8, -0.45, 8, 0.45});
       break;
     case 3:  // capacitor, upright: plates on rows 3 and 4
-      pen.lines({0, 0.5, 0, 3});
-      pen.lines({0, 4, 0, 7.5});
+      pen.lines({0, 1, 0, 3});
+      pen.lines({0, 4, 0, 7});
       pen.lines({-1.3, 3, 1.3, 3});
       pen.lines({-1.3, 4, 1.3, 4});
       break;
     case 4:  // diode, across: +----|<-----+, the bar on the left
-      pen.lines({0.5, 0, 6.2, 0});
-      pen.lines({7.7, 0, 13.5, 0});
+      pen.lines({1, 0, 6.2, 0});
+      pen.lines({7.7, 0, 13, 0});
       pen.lines({6.2, -0.45, 6.2, 0.45});
       pen.lines({6.2, 0, 7.7, -0.4, 7.7, 0.4}, true);
       break;
     case 5:  // diode, upright: the bar on row 3, the triangle pointing up at it
-      pen.lines({0, 0.5, 0, 3.1});
-      pen.lines({0, 3.85, 0, 7.5});
+      pen.lines({0, 1, 0, 3.1});
+      pen.lines({0, 3.85, 0, 7});
       pen.lines({-1, 3.1, 1, 3.1});
       pen.lines({0, 3.1, -0.9, 3.85, 0.9, 3.85}, true);
       break;
     case 6:  // transistor, base lead on the left
-      transistor(pen, {.lead = {0.5, 0},
+      transistor(pen, {.lead = {1, 0},
                        .bar = {3, 0},
                        .bar_dir = {0, 1},
                        .half = 1.2,
@@ -156,7 +204,7 @@ void draw_symbol(int record, double x, double y, SymbolShapes& out) {
                        .emitter = {{3, 0.5}, {6, 2}, {6, 2}}});
       break;
     case 9:  // transistor, base lead on the right
-      transistor(pen, {.lead = {-0.5, 0},
+      transistor(pen, {.lead = {-1, 0},
                        .bar = {-3, 0},
                        .bar_dir = {0, 1},
                        .half = 1.2,
@@ -164,20 +212,20 @@ void draw_symbol(int record, double x, double y, SymbolShapes& out) {
                        .emitter = {{-3, 0.5}, {-6, 2}, {-6, 2}}});
       break;
     case 7:  // transistor, base lead at the bottom: --E and C-- on the top row
-      transistor(pen, {.lead = {0, -0.5},
+      transistor(pen, {.lead = {0, -1},
                        .bar = {0, -1.75},
                        .bar_dir = {1, 0},
                        .half = 1.5,
-                       .collector = {{0.7, -1.75}, {4, -3}, {6.5, -3}},
-                       .emitter = {{-0.7, -1.75}, {-4, -3}, {-6.5, -3}}});
+                       .collector = {{0.7, -1.75}, {4, -3}, {6, -3}},
+                       .emitter = {{-0.7, -1.75}, {-4, -3}, {-6, -3}}});
       break;
     case 8:  // transistor, base lead at the top: --E and C-- on the bottom row
-      transistor(pen, {.lead = {0, 0.5},
+      transistor(pen, {.lead = {0, 1},
                        .bar = {0, 1.75},
                        .bar_dir = {1, 0},
                        .half = 1.5,
-                       .collector = {{0.7, 1.75}, {4, 3}, {6.5, 3}},
-                       .emitter = {{-0.7, 1.75}, {-4, 3}, {-6.5, 3}}});
+                       .collector = {{0.7, 1.75}, {4, 3}, {6, 3}},
+                       .emitter = {{-0.7, 1.75}, {-4, 3}, {-6, 3}}});
       break;
     case 10:  // wide box, its outline through the centres of its cells
       pen.lines({1, 0, 17, 0, 17, 3, 1, 3}, true);
@@ -186,20 +234,83 @@ void draw_symbol(int record, double x, double y, SymbolShapes& out) {
       pen.lines({1, 0, 8, 0, 8, 5, 1, 5}, true);
       break;
     case 12:  // inductor, across: +--O_O_O_O--+
-      pen.lines({0.5, 0, 3.5, 0});
+      pen.lines({1, 0, 3.5, 0});
       pen.coil(3.5, 0, 10.5, 0, 8);
-      pen.lines({10.5, 0, 13.5, 0});
+      pen.lines({10.5, 0, 13, 0});
       break;
     case 13:  // inductor, upright: |))))|
-      pen.lines({0, 0.5, 0, 1.5});
+      pen.lines({0, 1, 0, 1.5});
       pen.coil(0, 1.5, 0, 5.5, 5);
-      pen.lines({0, 5.5, 0, 6.5});
+      pen.lines({0, 5.5, 0, 6});
       break;
     case 14:  // operational amplifier, inputs on the left
       amplifier(pen, 1);
       break;
     case 15:  // operational amplifier, inputs on the right
       amplifier(pen, -1);
+      break;
+    case 16:  // ground: a lead down to three bars, each shorter than the one above
+      pen.lines({0, 1, 0, 3});
+      pen.lines({-1.6, 3, 1.6, 3});
+      pen.lines({-1, 3.5, 1, 3.5});
+      pen.lines({-0.4, 4, 0.4, 4});
+      break;
+    case 17:  // DC voltage source: + over - in its circle
+      source(pen, 4.5, 8);
+      plus(pen, 0, 4, 5);
+      pen.lines({-0.5, 5, 0.5, 5});
+      break;
+    case 18:  // DC current source: an arrow up in its circle
+      source(pen, 4.5, 8);
+      pen.lines({0, 5.1, 0, 4.1});
+      pen.arrow(0, 5.1, 0, 3.9, 1);
+      break;
+    case 19:  // sine voltage source: a sine wave in its circle, + beside its upper lead
+      source(pen, 4, 7);
+      pen.sine(0, 4, 12);
+      plus(pen, 1, 2.2, 4);
+      break;
+    case 20:  // diode, across: +----->|----+, the bar on the right
+      pen.lines({1, 0, 6.3, 0});
+      pen.lines({7.8, 0, 13, 0});
+      pen.lines({7.8, -0.45, 7.8, 0.45});
+      pen.lines({7.8, 0, 6.3, -0.4, 6.3, 0.4}, true);
+      break;
+    case 21:  // diode, upright: the triangle pointing down at the bar on row 5
+      pen.lines({0, 1, 0, 4.15});
+      pen.lines({0, 4.9, 0, 7});
+      pen.lines({-1, 4.9, 1, 4.9});
+      pen.lines({0, 4.9, -0.9, 4.15, 0.9, 4.15}, true);
+      break;
+    case 22:  // switch, open: two contacts and the blade lifted off the right one
+      pen.lines({1, 0, 4.75, 0});
+      pen.lines({9.25, 0, 13, 0});
+      pen.circle(5, 0, 2.5);
+      pen.circle(9, 0, 2.5);
+      pen.lines({5.2, -0.1, 8.9, -0.8});
+      break;
+    case 23:  // potentiometer: a resistor and its wiper's arrow from below
+      pen.lines({1, 0, 4.5, 0});
+      pen.zigzag(4.5, 0, 9.5, 0, 7);
+      pen.lines({9.5, 0, 13, 0});
+      pen.lines({7, 3, 7, 0.6});
+      pen.arrow(7, 3, 7, 0.45, 1);
+      break;
+    case 24:  // N-channel MOSFET: drain up, source down, the arrow pointing in
+      mosfet(pen, 1, true);
+      break;
+    case 25:  // P-channel MOSFET: source up, drain down, the arrow pointing out
+      mosfet(pen, -1, false);
+      break;
+    case 26:  // transformer: two windings facing each other across a core of two lines
+      pen.lines({0, 1, 0, 1.5});
+      pen.coil(0, 1.5, 0, 5.5, 5);
+      pen.lines({0, 5.5, 0, 6});
+      pen.lines({3, 1, 3, 1.5});
+      pen.coil(3, 5.5, 3, 1.5, 5);
+      pen.lines({3, 5.5, 3, 6});
+      pen.lines({1.3, 1.5, 1.3, 5.5});
+      pen.lines({1.7, 1.5, 1.7, 5.5});
       break;
     default:
       break;

@@ -1,5 +1,6 @@
-// The library's symbols drawn as schematic symbols for the SVG export, each lead meeting the
-// grid at the cell where the text symbol's lead ends.
+// The library's symbols drawn as schematic symbols for the SVG export, each lead reaching the
+// centre of the cell where the text symbol's lead ends; the wires are drawn on from there, and a
+// lead end that no wire joins goes on to the edge of its cell.
 #pragma once
 
 #include "export/svg_path.h"

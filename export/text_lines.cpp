@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 #include "display/cp437.h"
 
 namespace traxelon {
@@ -30,19 +32,25 @@ int used_length(const std::array<char32_t, kSheetColumns>& line) {
 
 Extent extent_of(const GlyphSheet& sheet) {
   Extent extent;
+  bool any = false;
   for (size_t line = 0; line < sheet.size(); ++line) {
     const int length = used_length(sheet[line]);
     if (length == 0) continue;
-    extent.rows = int(line) + 1;
-    extent.columns = std::max(extent.columns, length);
+    int first = 0;
+    while (sheet[line][first] == U' ') ++first;
+    if (!any) extent.top = int(line), extent.left = first;
+    any = true;
+    extent.bottom = int(line) + 1;
+    extent.left = std::min(extent.left, first);
+    extent.right = std::max(extent.right, length);
   }
   return extent;
 }
 
-std::string utf8_lines(const GlyphSheet& sheet) {
+std::string utf8_lines(const GlyphSheet& sheet, int keep_from) {
   std::string out;
   const Extent extent = extent_of(sheet);
-  for (int line = 0; line < extent.rows; ++line) {
+  for (int line = std::min(extent.top, keep_from); line < extent.bottom; ++line) {
     const int length = used_length(sheet[line]);
     for (int col = 0; col < length; ++col) append_utf8(out, sheet[line][col]);
     out += '\n';

@@ -60,7 +60,7 @@ DrawingImport import_drawing(const std::string& path, Page& page) {
   for (size_t line = 0; line < text.cells.size(); ++line)
     for (int col = 0; col < wiring::kSheetColumns; ++col)
       page.map[col][wiring::kSheetTop + line] = text.cells[line][col];
-  result.symbols = register_symbols(page);
+  result.symbols = register_symbols(page, &text.box_lines);
   tell_what_was_cut(source, text, result.warnings);
   return result;
 }

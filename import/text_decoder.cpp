@@ -70,17 +70,19 @@ std::optional<uint8_t> box_line(char32_t ch) {
 // Lays the characters of one line into its cells.
 class LineWriter {
  public:
-  LineWriter(std::array<uint8_t, wiring::kSheetColumns>& cells, DecodedText& out)
-      : cells_(cells), out_(out) {
+  LineWriter(size_t line, DecodedText& out)
+      : cells_(out.cells[line]), box_lines_(out.box_lines[line]), out_(out) {
     cells_.fill(' ');
   }
   ~LineWriter() {
     if (cut_) ++out_.cut_lines;
   }
 
-  void put(uint8_t code) {
+  // `code`, and whether a box-drawing line became it.
+  void put(uint8_t code, bool box_line = false) {
     if (column_ < wiring::kSheetColumns) {
       cells_[column_] = code;
+      box_lines_[column_] = box_line;
     } else if (code != ' ' && code != 0) {
       ++out_.cut_characters;
       cut_ = true;
@@ -94,6 +96,7 @@ class LineWriter {
 
  private:
   std::array<uint8_t, wiring::kSheetColumns>& cells_;
+  std::array<bool, wiring::kSheetColumns>& box_lines_;
   DecodedText& out_;
   size_t column_ = 0;
   bool cut_ = false;
@@ -111,7 +114,7 @@ void decode_cp437(std::string_view line, LineWriter& writer) {
 void put_character(char32_t ch, LineWriter& writer, DecodedText& out) {
   if (ch == U'\t') return writer.tab();
   if (ch < 0x20 || ch == 0x7F) return writer.put(static_cast<uint8_t>(ch));  // as the byte
-  if (auto line = box_line(ch)) return writer.put(*line);
+  if (auto line = box_line(ch)) return writer.put(*line, true);
   const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));
   if (width == 0) {  // a mark that did not combine: no cell of its own
     ++out.unmapped;
@@ -180,7 +183,7 @@ DecodedText decode_text(const std::vector<std::string>& lines) {
                                                                 : TextEncoding::kCp437;
 
   for (size_t n = 0; n < out.cells.size(); ++n) {
-    LineWriter writer(out.cells[n], out);
+    LineWriter writer(n, out);
     if (n >= lines.size()) continue;
     if (encoding == TextEncoding::kUtf8)
       decode_utf8(lines[n], writer, out);

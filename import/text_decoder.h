@@ -13,9 +13,14 @@
 
 namespace traxelon {
 
+// Per cell of rows 1..24, columns 0..74 ([line][column]): whether it was a Unicode box-drawing
+// line, now -, | or +.
+using LineCells = std::array<std::array<bool, wiring::kSheetColumns>, kImportLines>;
+
 struct DecodedText {
   // The cells of rows 1..24, columns 0..74: [line][column]; blank where the text has nothing.
   std::array<std::array<uint8_t, wiring::kSheetColumns>, kImportLines> cells;
+  LineCells box_lines{};
   size_t cut_characters = 0;  // characters other than blanks past column 75
   size_t cut_lines = 0;       // lines that had some
   size_t unmapped = 0;        // characters without a code page 437 code: '?', or left out when

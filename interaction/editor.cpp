@@ -32,13 +32,6 @@ void key_step(const Page& page, History& history) {
     history.begin(page);
 }
 
-// Whether the key just read is `code` as the terminal sent it. The keys added to the PC's set
-// ask this, so that a scan code left over from an extended key (the help pages took its 0) stays
-// an ordinary code that changes nothing.
-bool added_key(const Keystroke& key, int code) {
-  return key.origin == KeyOrigin::kKey && key.code == code;
-}
-
 // Ctrl+Z and Ctrl+Y, each tested on its own, on the menu bar row too; neither types anything.
 // Whether the key was one of them.
 bool undo_keys(const Keystroke& key, Page& page, Console& con, History& history) {
@@ -74,6 +67,7 @@ void key_path(Page& page, Console& con, History& history, MenuMessage& message,
     page.c = 0;
   }
   shift(page, con);
+  menu_set_key(key, page, con);
   if (undo_keys(key, page, con, history)) return;
   if (save_key(key, page, con, message, saves)) return;
   if (page.y <= 0) return;  // the text position is on the menu bar row

@@ -1,5 +1,7 @@
 #include "interaction/keyboard.h"
 
+#include "display/screen.h"
+
 namespace traxelon {
 
 bool is_typing_key(int code) {
@@ -38,6 +40,14 @@ void typing(Page& page, Console& con) {
     page.x = 1;
   }
   if (page.y > 24) page.y = 24;
+}
+
+void menu_set_key(const Keystroke& key, Page& page, Console& con) {
+  constexpr int kTab = 9, kEsc = 27;
+  const int16_t shown = page.menu;
+  if (added_key(key, kTab)) page.menu = page.menu == 0 ? 1 : 0;
+  if (added_key(key, kEsc)) page.menu = 0;
+  if (page.menu != shown) screen(page, con);
 }
 
 }  // namespace traxelon

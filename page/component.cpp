@@ -85,7 +85,63 @@ constexpr std::array<Record, kRecords> component = {{
            '-', -1, 0,  '-', -2, 0,  '|', -3, 0,  '|', -3, 1,  '|', -3, 2,  '|', -3, 3,
            '|', -3, -1, '-', -1, 2,  '-', -2, 2,  '\\', -4, 3, '\\', -6, 2, '/', -4, -1,
            '/', -6, 0,  '<', -8, 1,  '-', -9, 1,  '-', -10, 1, '-', -4, 0,  '+', -4, 2},
-    // 16..30: empty slots, all 0.
+    // 16, second set G v: ground, one lead up to its reference point.
+    Record{34,
+           '+', 0, 1,   '|', 0, 2,   '-', -2, 3,  '-', -1, 3,  '-', 0, 3,   '-', 1, 3,
+           '-', 2, 3,   '-', -1, 4,  '-', 0, 4,   '-', 1, 4,   '-', 0, 5},
+    // 17, second set V v: DC voltage source, + at the top; blanks clear the circle's inside.
+    Record{61,
+           '+', 0, 1,   '|', 0, 2,   '.', -1, 3,  '-', 0, 3,   '.', 1, 3,   '(', -2, 4,
+           kBlank, -1, 4, '+', 0, 4, kBlank, 1, 4, ')', 2, 4,   '(', -2, 5,  kBlank, -1, 5,
+           '-', 0, 5,   kBlank, 1, 5, ')', 2, 5,  '\'', -1, 6, '-', 0, 6,   '\'', 1, 6,
+           '|', 0, 7,   '+', 0, 8},
+    // 18, second set I v: DC current source, its arrow pointing up.
+    Record{61,
+           '+', 0, 1,   '|', 0, 2,   '.', -1, 3,  '-', 0, 3,   '.', 1, 3,   '(', -2, 4,
+           kBlank, -1, 4, '^', 0, 4, kBlank, 1, 4, ')', 2, 4,   '(', -2, 5,  kBlank, -1, 5,
+           '|', 0, 5,   kBlank, 1, 5, ')', 2, 5,  '\'', -1, 6, '-', 0, 6,   '\'', 1, 6,
+           '|', 0, 7,   '+', 0, 8},
+    // 19, second set ~ v: sine voltage source, + beside its upper lead.
+    Record{49,
+           '+', 0, 1,   '|', 0, 2,   '+', 1, 2,   '.', -1, 3,  '-', 0, 3,   '.', 1, 3,
+           '(', -2, 4,  kBlank, -1, 4, '~', 0, 4, kBlank, 1, 4, ')', 2, 4,   '\'', -1, 5,
+           '-', 0, 5,   '\'', 1, 5,  '|', 0, 6,   '+', 0, 7},
+    // 20, second set D >: horizontal diode, cathode on the right.
+    Record{40,
+           '+', 1, 0,   '-', 2, 0,   '-', 3, 0,   '-', 4, 0,   '-', 5, 0,   '-', 6, 0,
+           '>', 7, 0,   '|', 8, 0,   '-', 9, 0,   '-', 10, 0,  '-', 11, 0,  '-', 12, 0,
+           '+', 13, 0},
+    // 21, second set D v: vertical diode, cathode at the bottom.
+    Record{28,
+           '+', 0, 1,   '|', 0, 2,   '|', 0, 3,   'v', 0, 4,   '-', -1, 5,  '-', 0, 5,
+           '-', 1, 5,   '|', 0, 6,   '+', 0, 7},
+    // 22, second set S ->: switch, open; the blanks clear the gap between its contacts.
+    Record{40,
+           '+', 1, 0,   '-', 2, 0,   '-', 3, 0,   '-', 4, 0,   'o', 5, 0,   '/', 6, 0,
+           kBlank, 7, 0, kBlank, 8, 0, 'o', 9, 0,  '-', 10, 0,  '-', 11, 0,  '-', 12, 0,
+           '+', 13, 0},
+    // 23, second set W ->: potentiometer, its wiper coming up from below.
+    Record{49,
+           '+', 1, 0,   '-', 2, 0,   '-', 3, 0,   '-', 4, 0,   '/', 5, 0,   '\\', 6, 0,
+           '/', 7, 0,   '\\', 8, 0,  '/', 9, 0,   '-', 10, 0,  '-', 11, 0,  '-', 12, 0,
+           '+', 13, 0,  '^', 7, 1,   '|', 7, 2,   '+', 7, 3},
+    // 24, second set N ->: N-channel MOSFET, gate lead on the left, drain up, source down.
+    Record{43,
+           '-', 1, 0,   'G', 2, 0,   '|', 3, -1,  '|', 3, 0,   '|', 3, 1,   '|', 4, -1,
+           '|', 4, 0,   '|', 4, 1,   '-', 5, -1,  '\'', 6, -1, 'D', 6, -2,  '<', 5, 1,
+           '.', 6, 1,   'S', 6, 2},
+    // 25, second set P ->: P-channel MOSFET, gate lead on the left, source up, drain down.
+    Record{43,
+           '-', 1, 0,   'G', 2, 0,   '|', 3, -1,  '|', 3, 0,   '|', 3, 1,   '|', 4, -1,
+           '|', 4, 0,   '|', 4, 1,   '>', 5, -1,  '\'', 6, -1, 'S', 6, -2,  '-', 5, 1,
+           '.', 6, 1,   'D', 6, 2},
+    // 26, second set T v: transformer, primary on the left, secondary on the right.
+    Record{61,
+           '+', 0, 1,   '+', 3, 1,   ')', 0, 2,   '|', 1, 2,   '|', 2, 2,   '(', 3, 2,
+           ')', 0, 3,   '|', 1, 3,   '|', 2, 3,   '(', 3, 3,   ')', 0, 4,   '|', 1, 4,
+           '|', 2, 4,   '(', 3, 4,   ')', 0, 5,   '|', 1, 5,   '|', 2, 5,   '(', 3, 5,
+           '+', 0, 6,   '+', 3, 6},
+    // 27..30: empty slots, all 0.
 }};
 // clang-format on
 

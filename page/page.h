@@ -30,6 +30,9 @@ struct Page {
   int16_t character = 32;                     // character of the current drag step
   int16_t c = 0;                              // last key code read
   int16_t k = 0;                              // non-zero when the last wait found a key
+  // Which symbols the menu bar's letters offer: 0 the first set (the anchors of row 0), 1 the
+  // second set (page/menu_sets.h). A view only: it changes no anchor, and undo leaves it alone.
+  int16_t menu = 0;
 };
 
 // Cell number of (column, row).

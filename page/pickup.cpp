@@ -2,6 +2,7 @@
 
 #include "display/screen.h"
 #include "page/component.h"
+#include "page/menu_sets.h"
 
 namespace traxelon {
 
@@ -23,7 +24,8 @@ void for_each_held_cell(const Page& page, F f) {
 }  // namespace
 
 void pickup(Page& page, Console& con) {
-  const int16_t entry = page.occupied[page.position];
+  // On the menu bar row the letter shown there; on the page the anchor table's entry.
+  const int16_t entry = offered_at(page, page.position);
   if (!is_record(entry)) return;  // no reference point here (255, or any value outside 0..30)
   if (page.pick != 0) return;     // a component is already held
 

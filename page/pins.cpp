@@ -72,6 +72,21 @@ const std::array<std::vector<Pin>, kRecords>& table() {
     t[15] = {right(-1, 0, R::kInverting), right(-1, 2, R::kNonInverting), left(-10, 1, R::kOutput)};
     t[10] = outline(10);
     t[11] = outline(11);
+    // Ground, and the sources: + (and a current source's arrow head) at the upper end.
+    t[16] = {up(0, 1, R::kGround)};
+    t[17] = {up(0, 1, R::kPositive), down(0, 8, R::kNegative)};
+    t[18] = {down(0, 8, R::kCurrentIn), up(0, 1, R::kCurrentOut)};
+    t[19] = {up(0, 1, R::kPositive), down(0, 7, R::kNegative)};
+    // The diodes that point the other way: >| to the right, v down to the bar.
+    t[20] = {left(1, 0, R::kAnode), right(13, 0, R::kCathode)};
+    t[21] = {up(0, 1, R::kAnode), down(0, 7, R::kCathode)};
+    t[22] = {left(1, 0, R::kEnd1), right(13, 0, R::kEnd2)};
+    t[23] = {left(1, 0, R::kEnd1), right(13, 0, R::kEnd2), down(7, 3, R::kWiper)};
+    // MOSFETs: the lead ends at D, at G (the gate lead's end) and at S.
+    t[24] = {up(6, -2, R::kDrain), left(1, 0, R::kGate), down(6, 2, R::kSource)};
+    t[25] = {down(6, 2, R::kDrain), left(1, 0, R::kGate), up(6, -2, R::kSource)};
+    t[26] = {up(0, 1, R::kPrimary1), down(0, 6, R::kPrimary2), up(3, 1, R::kSecondary1),
+             down(3, 6, R::kSecondary2)};
     return t;
   }();
   return all;

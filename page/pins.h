@@ -20,6 +20,19 @@ enum class PinRole : uint8_t {
   kNonInverting,  // and beside its +
   kOutput,
   kBorder,  // a cell of a box's outline
+  kGround,
+  kPositive,    // a voltage source's end marked +
+  kNegative,    // and its other end
+  kCurrentIn,   // a current source's end at its arrow's tail: the current enters the source there
+  kCurrentOut,  // and the end its arrow points to, where the current leaves it
+  kWiper,       // a potentiometer's third lead
+  kDrain,
+  kGate,
+  kSource,
+  kPrimary1,  // a transformer's windings: the upper end of each (the two in phase)
+  kPrimary2,  // and the lower one
+  kSecondary1,
+  kSecondary2,
 };
 
 struct Pin {

@@ -210,7 +210,7 @@ TEST(Check, OverdrawnSymbols) {
   page.occupied[cell_position(40, 10)] = 1;  // an upright one, typed over
   page.map[40][13] = 'x';
   page.occupied[cell_position(70, 5)] = 0;  // one that would reach past the sheet's 75 columns
-  page.occupied[cell_position(9, 9)] = 20;  // an empty record: nothing to stand
+  page.occupied[cell_position(9, 9)] = 27;  // an empty record: nothing to stand
   page.occupied[cell_position(60, 0)] = 0;  // the menu bar row is not the drawing's
   EXPECT_EQ(report(page),
             "traxelon.txt:3:3: warning: horizontal resistor registered here is overdrawn; it is "

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace traxelon {
@@ -125,6 +127,92 @@ dy +1  --<    |
 dy +2      \ +|--
 dy +3        \|
 )pic", -10, -1, -1, 3},
+    // The second set of the menu bar.
+    {16, R"pic(
+dy +0    *
+dy +1    +
+dy +2    |
+dy +3  -----
+dy +4   ---
+dy +5    -
+)pic", -2, 2, 1, 5},
+    {17, R"pic(
+dy +0    *
+dy +1    +
+dy +2    |
+dy +3   .-.
+dy +4  ( + )
+dy +5  ( - )
+dy +6   '-'
+dy +7    |
+dy +8    +
+)pic", -2, 2, 1, 8},
+    {18, R"pic(
+dy +0    *
+dy +1    +
+dy +2    |
+dy +3   .-.
+dy +4  ( ^ )
+dy +5  ( | )
+dy +6   '-'
+dy +7    |
+dy +8    +
+)pic", -2, 2, 1, 8},
+    {19, R"pic(
+dy +0    *
+dy +1    +
+dy +2    |+
+dy +3   .-.
+dy +4  ( ~ )
+dy +5   '-'
+dy +6    |
+dy +7    +
+)pic", -2, 2, 1, 7},
+    {20, R"pic(
+dy +0  *+----->|----+
+)pic", 1, 13, 0, 0},
+    {21, R"pic(
+dy +0   *
+dy +1   +
+dy +2   |
+dy +3   |
+dy +4   v
+dy +5  ---
+dy +6   |
+dy +7   +
+)pic", -1, 1, 1, 7},
+    {22, R"pic(
+dy +0  *+---o/  o---+
+)pic", 1, 13, 0, 0},
+    {23, R"pic(
+dy +0  *+---/\/\/---+
+dy +1         ^
+dy +2         |
+dy +3         +
+)pic", 1, 13, 0, 3},
+    {24, R"pic(
+dy -2        D
+dy -1     ||-'
+dy +0  *-G||
+dy +1     ||<.
+dy +2        S
+)pic", 1, 6, -2, 2},
+    {25, R"pic(
+dy -2        S
+dy -1     ||>'
+dy +0  *-G||
+dy +1     ||-.
+dy +2        D
+)pic", 1, 6, -2, 2},
+    {26, R"pic(
+dy +0  *
+dy +1  +  +
+dy +2  )||(
+dy +3  )||(
+dy +4  )||(
+dy +5  )||(
+dy +6  +  +
+)pic", 0, 3, 1, 6},
 };
 // clang-format on
 
@@ -205,10 +293,14 @@ std::string faults(const Record& record, const Symbol& symbol) {
   const std::vector<int> expected =
       symbol.record == 11 ? std::vector<int>{24, 25, 26, 27} : std::vector<int>{};
   if (on_reference != expected) found += "cells on the reference point; ";
+
+  // The reference point is the orthogonal neighbour of the first stored cell.
+  if (!cells.empty() && std::abs(cells[0].dx) + std::abs(cells[0].dy) != 1)
+    found += "the first cell is no neighbour of the reference point; ";
   return found;
 }
 
-TEST(Component, EveryMenuRecordDrawsItsPictureWithinItsExtent) {
+TEST(Component, EverySymbolDrawsItsPictureWithinItsExtent) {
   for (const Symbol& symbol : kSymbols)
     EXPECT_EQ(faults(component[symbol.record], symbol), "") << "record " << symbol.record;
 }
@@ -222,8 +314,31 @@ TEST(Component, TheCapacitorStampsABlankBetweenItsPlates) {
   EXPECT_EQ(cells[6].dy, 0);
 }
 
-TEST(Component, Records16To30AreEmpty) {
-  for (int r = 16; r < kRecords; ++r) EXPECT_EQ(component[r], Record{}) << "record " << r;
+TEST(Component, EveryRecordIsASymbolOrEmpty) {
+  std::vector<bool> drawn(kRecords, false);
+  for (const Symbol& symbol : kSymbols) drawn[symbol.record] = true;
+  for (int r = 0; r < kRecords; ++r) {
+    if (!drawn[r]) {
+      EXPECT_EQ(component[r], Record{}) << "record " << r;
+    }
+  }
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), true), 27);
+}
+
+TEST(Component, TheCircleOfASourceAndTheGapOfASwitchAreStampedBlank) {
+  // Blanks draw like no cells at all; these are the ones that clear what lay under the symbol.
+  const std::vector<std::pair<int, std::vector<std::pair<int, int>>>> blanks = {
+      {17, {{-1, 4}, {1, 4}, {-1, 5}, {1, 5}}},
+      {18, {{-1, 4}, {1, 4}, {-1, 5}, {1, 5}}},
+      {19, {{-1, 4}, {1, 4}}},
+      {22, {{7, 0}, {8, 0}}},
+  };
+  for (const auto& [record, at] : blanks) {
+    std::vector<std::pair<int, int>> found;
+    for (const Cell& c : cells_of(component[record]))
+      if (c.character == ' ') found.push_back({c.dx, c.dy});
+    EXPECT_EQ(found, at) << "record " << record;
+  }
 }
 
 TEST(Component, EverySingleWrongOffsetIsCaught) {

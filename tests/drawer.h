@@ -1,5 +1,5 @@
 // Drawing through the real editor loop in a user's terms, for the scripts that make the example
-// pairs: take a symbol from the menu bar and place it, drag a wire, type a label.
+// pairs: take a symbol from the menu bar (either set) and place it, drag a wire, type a label.
 #pragma once
 
 #include <initializer_list>
@@ -11,12 +11,19 @@
 
 namespace traxelon::testing {
 
+// Takes symbol `record` from the menu bar by its letter: one of the first 16 with a click, one of
+// the second set with Tab, the click and Esc, which brings the first set back.
+inline Session& take(Session& s, int record) {
+  if (record < 16) return s.click(3 * (record + 1), 0);
+  return s.key(kTab).click(3 * (record - 15), 0).key(kEsc);
+}
+
 class Drawer {
  public:
   explicit Drawer(Session& s) : s_(s) {}
   // Takes symbol `record` from the menu bar and places it with its reference point at (col, row).
   Drawer& place(int record, int col, int row) {
-    s_.click(3 * (record + 1), 0).click(col, row);
+    take(s_, record).click(col, row);
     return *this;
   }
   // Presses the left button at the first point, drags through the others in turn, and lets go.

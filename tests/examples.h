@@ -1,5 +1,5 @@
-// The example schematics under examples/: the directory of each pair, and how the two newer ones
-// are drawn with the editor itself (tests/examples_test.cpp checks that drawing them gives the
+// The example schematics under examples/: the directory of each pair, and how the three newer
+// ones are drawn with the editor itself (tests/examples_test.cpp checks that drawing them gives the
 // committed pairs).
 #pragma once
 
@@ -23,6 +23,7 @@ inline const std::vector<Example>& examples() {
       {"stage", "examples"},
       {"amplifier", "examples/amplifier"},
       {"gallery", "examples/gallery"},
+      {"second_set", "examples/second-set"},
   };
   return all;
 }

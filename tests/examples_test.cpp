@@ -1,11 +1,13 @@
-// The example pairs under examples/amplifier and examples/gallery are drawn with the editor, by
-// the scripts below run through the real loop and saved with Save. Together with the stage in
-// examples/ they place every symbol of the menu bar, with wires, the four corners a drag leaves,
-// Ts, a crossing, a + junction and labels. TRAXELON_UPDATE_EXPECTED=1 writes them afresh.
+// The example pairs under examples/amplifier, examples/gallery and examples/second-set are drawn
+// with the editor, by the scripts below run through the real loop and saved with Save. Together
+// with the stage in examples/ they place every symbol of both sets of the menu bar, with wires,
+// the four corners a drag leaves, Ts, a crossing, a + junction and labels.
+// TRAXELON_UPDATE_EXPECTED=1 writes them afresh.
 #include "examples.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -73,6 +75,36 @@ void gallery(Drawer& d) {
   d.type(48, 24, "GND");
 }
 
+// The second set of the menu bar: a DC source through a switch and a diode pointing right to a
+// node fed by a current source, then a potentiometer whose wiper drives an inverter of two
+// MOSFETs; a sine source into a transformer, whose secondary drives a diode pointing down; a
+// ground for each. Wires that start on a reference point are drawn before its symbol is placed.
+void second_set(Drawer& d) {
+  d.wire({{4, 10}, {4, 11}})                            // the DC source's foot to its ground
+      .wire({{37, 3}, {37, 6}})                         // the node down to the current source
+      .wire({{37, 14}, {37, 15}})                       // and that one's foot to its ground
+      .wire({{30, 19}, {30, 20}})                       // the lower diode to its ground
+      .wire({{62, 19}, {62, 20}})                       // the lower MOSFET's source to its ground
+      .wire({{56, 10}, {55, 10}, {55, 16}, {57, 16}});  // the two gates
+  d.place(17, 4, 1).place(16, 4, 10).place(22, 6, 2).place(20, 21, 2).place(23, 40, 2);
+  d.place(18, 37, 5).place(16, 37, 14).place(19, 14, 11).place(26, 20, 11).place(21, 30, 11);
+  d.place(16, 30, 19).place(25, 56, 10).place(24, 56, 16).place(16, 62, 19);
+  d.wire({{5, 2}, {7, 2}})                             // the DC source to the switch
+      .wire({{20, 2}, {22, 2}})                        // the switch to the diode
+      .wire({{35, 2}, {41, 2}})                        // the diode to the potentiometer
+      .wire({{54, 2}, {62, 2}, {62, 8}})               // its other end to the upper MOSFET's source
+      .wire({{47, 6}, {47, 13}, {55, 13}})             // the wiper to the gates
+      .wire({{15, 12}, {20, 12}})                      // the sine source to the primary
+      .wire({{14, 19}, {14, 20}, {20, 20}, {20, 17}})  // and back from its other end
+      .wire({{24, 12}, {30, 12}})                      // the secondary to the diode
+      .wire({{23, 18}, {23, 20}, {30, 20}})            // and its other end to the diode's ground
+      .wire({{63, 13}, {68, 13}});                     // the inverter's output
+  d.type(37, 2, "+").type(62, 13, "+");                // the two junctions
+  d.type(8, 5, "V1 12").type(11, 1, "S1").type(27, 1, "D1").type(44, 1, "RV1 10k");
+  d.type(41, 9, "I1 1m").type(9, 15, "V2").type(18, 9, "T1 1:10").type(32, 15, "D2");
+  d.type(64, 9, "M2").type(64, 17, "M1").type(68, 13, "OUT");
+}
+
 struct Script {
   const char* directory;
   std::function<void(Drawer&)> draw;
@@ -106,9 +138,14 @@ void PrintTo(const Script& c, std::ostream* os) {
 
 INSTANTIATE_TEST_SUITE_P(Drawn, ExamplePairs,
                          ::testing::Values(Script{"examples/amplifier", amplifier},
-                                           Script{"examples/gallery", gallery}),
+                                           Script{"examples/gallery", gallery},
+                                           Script{"examples/second-set", second_set}),
                          [](const auto& info) {
-                           return std::string(info.param.directory).substr(9);
+                           // The directory under examples/, letters and digits only.
+                           std::string name;
+                           for (char ch : std::string(info.param.directory).substr(9))
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
                          });
 
 TEST(Examples, TogetherPlaceEverySymbolAndEveryKindOfJoint) {
@@ -130,7 +167,7 @@ TEST(Examples, TogetherPlaceEverySymbolAndEveryKindOfJoint) {
       }
     }
   }
-  EXPECT_EQ(records.size(), 16u);
+  EXPECT_EQ(records.size(), 27u);  // the first 16 and the 11 of the second set
   for (uint8_t corner : {kRight | kDown, kLeft | kDown, kRight | kUp, kLeft | kUp})
     EXPECT_GT(joints[corner], 0) << int(corner);
   EXPECT_GT(joints[kAcross | kUp] + joints[kAcross | kDown] + joints[kAlong | kLeft] +

@@ -3,6 +3,7 @@
 // by xmllint and rendered by rsvg-convert, and a few pixels of the renderings are looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,8 +86,8 @@ TEST(Golden, TheReadmeShowsTheExampleAsExportedNow) {
             testing::read_bytes(testing::source_path("tests/golden/stage/paper.svg")));
 }
 
-// Pixel (x, y) of the cell grid: `col` and `row` a cell of the drawing (row 1 the top line),
-// `dx` and `dy` pixels from that cell's centre.
+// A pixel of the rendering: `col` and `row` a cell of the drawing (row 1 the text file's top
+// line), `dx` and `dy` pixels from that cell's centre.
 struct Probe {
   const char* what;
   int col, row;
@@ -94,21 +95,22 @@ struct Probe {
   bool ink;  // drawn, or the background
 };
 
-TEST(GoldenRendering, ShowsTheStageAsASchematic) {
-  // In examples/: a resistor upright with its reference point at (26, 3), its zig-zag over rows
-  // 6..8; the input wire on row 12; a capacitor at (8, 12), its plates in columns 14 and 16.
-  const Probe probes[] = {
-      {"the zig-zag's first peak, to the left", 26, 6, -4, -5, true},
-      {"right of that peak", 26, 6, 4, -5, false},
-      {"the next peak, to the right", 26, 6, 4, 5, true},
-      {"left of it", 26, 6, -4, 5, false},
-      {"a wire across", 23, 12, 0, 0, true},
-      {"a wire upright", 36, 7, 0, 0, true},
-      {"the wire's ends at a T", 26, 12, 0, -9, true},
-      {"the gap between the plates", 15, 12, 0, 0, false},
-      {"a plate", 14, 12, 0, -6, true},
-      {"the background", 5, 5, 0, 0, false},
-  };
+// Renders both themes of the example's SVG and looks at each probe.
+void expect_rendering(const Example& example, const std::vector<Probe>& probes) {
+  // The picture starts a cell left of the drawing's first column and above its first line.
+  const std::string text =
+      testing::read_bytes(testing::source_path(example.directory) / "traxelon.txt");
+  int first_row = 0, first_col = 75;
+  for (int row = 24; row >= 1; --row) {
+    const std::string line = text.substr(static_cast<size_t>(row - 1) * 77, 75);
+    if (const size_t at = line.find_first_not_of(' '); at != std::string::npos) {
+      first_row = row;
+      first_col = std::min(first_col, static_cast<int>(at));
+    }
+  }
+  ASSERT_GT(first_row, 0);
+  const int origin_col = first_col - 1, origin_row = first_row - 1;
+
   testing::ScratchDir scratch;
   struct Theme {
     const char* svg;
@@ -117,15 +119,15 @@ TEST(GoldenRendering, ShowsTheStageAsASchematic) {
                 {"screen.svg", {255, 255, 85}, {0, 0, 170}}};
   for (const Theme& theme : themes) {
     const std::string png = scratch.path() + "/" + theme.svg + ".png";
-    const auto render =
-        run_program({"/usr/bin/rsvg-convert", "-o", png,
-                     testing::source_path("tests/golden/stage").string() + "/" + theme.svg});
+    const auto render = run_program(
+        {"/usr/bin/rsvg-convert", "-o", png,
+         testing::source_path("tests/golden/" + example.name).string() + "/" + theme.svg});
     ASSERT_EQ(render.status, 0) << render.err;
     const testing::Image image = testing::read_png(png);
     ASSERT_GT(image.width, 0);
     for (const Probe& p : probes) {
-      const int x = static_cast<int>(p.col * kCellWidth + kCellWidth / 2.0 + p.dx);
-      const int y = static_cast<int>((p.row - 1) * kCellHeight + kCellHeight / 2.0 + p.dy);
+      const int x = static_cast<int>((p.col - origin_col) * kCellWidth + kCellWidth / 2.0 + p.dx);
+      const int y = static_cast<int>((p.row - origin_row) * kCellHeight + kCellHeight / 2.0 + p.dy);
       const testing::Rgb c = image.at(x, y);
       auto distance = [&](const testing::Rgb& to) {
         return std::abs(c.r - to.r) + std::abs(c.g - to.g) + std::abs(c.b - to.b);
@@ -135,6 +137,49 @@ TEST(GoldenRendering, ShowsTheStageAsASchematic) {
                             << c.r << " " << c.g << " " << c.b;
     }
   }
+}
+
+TEST(GoldenRendering, ShowsTheStageAsASchematic) {
+  // In examples/: a resistor upright with its reference point at (26, 3), its zig-zag over rows
+  // 6..8; the input wire on row 12; a capacitor at (8, 12), its plates in columns 14 and 16.
+  expect_rendering(testing::examples()[0],
+                   {
+                       {"the zig-zag's first peak, to the left", 26, 6, -4, -5, true},
+                       {"right of that peak", 26, 6, 4, -5, false},
+                       {"the next peak, to the right", 26, 6, 4, 5, true},
+                       {"left of it", 26, 6, -4, 5, false},
+                       {"a wire across", 23, 12, 0, 0, true},
+                       {"a wire upright", 36, 7, 0, 0, true},
+                       {"the wire's ends at a T", 26, 12, 0, -9, true},
+                       {"the gap between the plates", 15, 12, 0, 0, false},
+                       {"a plate", 14, 12, 0, -6, true},
+                       {"the background", 5, 5, 0, 0, false},
+                   });
+}
+
+TEST(GoldenRendering, ShowsTheSecondSetInItsStandardForms) {
+  // In examples/second-set: a DC source with its reference point at (4, 1), its circle around
+  // the middle of rows 5 and 6, and its ground at (4, 10); a switch at (6, 2); a current source
+  // at (37, 5); a transformer at (20, 11); an N-channel MOSFET at (56, 16).
+  const Example& example = testing::examples()[3];
+  ASSERT_EQ(example.directory, "examples/second-set");
+  expect_rendering(example, {
+                                {"the DC source's circle", 4, 5, 22, 10, true},
+                                {"inside it", 4, 5, -12, 10, false},
+                                {"its plus sign", 4, 5, 0, 0, true},
+                                {"the ground's widest bar", 4, 13, -14, 0, true},
+                                {"past its end", 4, 13, 19, 0, false},
+                                {"the next bar", 4, 13, 6, 10, true},
+                                {"past that one's end", 4, 13, 14, 10, false},
+                                {"the switch's blade", 13, 2, 0, -9, true},
+                                {"under the blade", 13, 2, 0, 3, false},
+                                {"the current source's arrow", 37, 10, 0, -4, true},
+                                {"beside the arrow", 37, 10, 8, -4, false},
+                                {"the transformer's core", 21, 14, 3, 0, true},
+                                {"between core and winding", 21, 14, 0, 0, false},
+                                {"the MOSFET's gate", 58, 16, 6, 0, true},
+                                {"between gate and channel", 59, 16, 0, 0, false},
+                            });
 }
 
 }  // namespace

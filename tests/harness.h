@@ -44,6 +44,8 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 // Ctrl+letter key codes: shift the drawing left, right, up, down; undo, redo; save.
 constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
 constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
+// Tab shows the menu bar's second set of symbols, Esc the first again.
+constexpr int kTab = 9, kEsc = 27;
 
 class Session {
  public:

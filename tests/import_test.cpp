@@ -182,6 +182,19 @@ TEST_F(Import, RefusesWhatIsNoTextFile) {
             "not a text file (it holds too many control characters)");
 }
 
+TEST_F(Import, FindsASymbolWhoseLeadEndsWereDrawnAsLines) {
+  // As the unicode export draws them: a resistor's + ends as the line of the wire or the corner
+  // it joins. The symbol is registered and gets its + ends back.
+  EXPECT_EQ(import(" ──────\\/\\/\\───┐\n").symbols, 1);
+  EXPECT_EQ(cells(page_, 0, 1, 16), " --+---\\/\\/\\---+");
+  EXPECT_EQ(page_.occupied[cell_position(2, 1)], 0);
+  // The same in plain ASCII is no resistor: a - there was never a lead end.
+  EXPECT_EQ(import(" ------\\/\\/\\---+\n").symbols, 0);
+  EXPECT_EQ(cells(page_, 0, 1, 16), " ------\\/\\/\\---+");
+  // Nor is a line anywhere else than at a lead end: here in the middle of the lead.
+  EXPECT_EQ(import("  +──\\/\\/\\---+\n").symbols, 0);
+}
+
 TEST(ImportProgram, NeverBlocksOnAPipeAndNeverCrashesOnBinary) {
   testing::ScratchDir scratch;
   const fs::path dir = scratch.path();
@@ -229,6 +242,53 @@ TEST(SymbolFinder, FindsEverySymbolOfTheMenuBarWhereItStandsWhole) {
   partial.occupied = fresh.occupied;
   EXPECT_EQ(register_symbols(partial), 0);
   EXPECT_EQ(partial.occupied, fresh.occupied);
+}
+
+TEST(SymbolFinder, FindsTheSecondSetToo) {
+  const wiring::Placement placed[] = {
+      {16, 4, 1},  {17, 12, 1}, {18, 20, 1},  {19, 28, 1},  {20, 34, 2},  {21, 52, 1},
+      {22, 56, 5}, {23, 2, 13}, {24, 20, 14}, {25, 30, 14}, {26, 40, 14},
+  };
+  Page page = testing::page_of({});
+  for (const auto& p : placed) testing::stamp(page, p.record, p.col, p.row);
+  Page found = testing::page_of({});
+  found.map = page.map;
+  EXPECT_EQ(register_symbols(found), 11);
+  EXPECT_EQ(found.occupied, page.occupied);
+}
+
+TEST(SymbolFinder, EachSymbolAloneIsFoundOnceAsItself) {
+  // No symbol holds all the cells of another, so none is found inside another.
+  for (int record = 0; record < kRecords; ++record) {
+    if (component[record][0] == 0) continue;
+    Page page = testing::page_of({});
+    testing::stamp(page, record, 30, 10);
+    for (auto& column : page.map)
+      for (int16_t& cell : column)
+        if (cell == 0) cell = 32;  // as a text file holds it
+    const Page fresh = testing::page_of({});
+    page.occupied = fresh.occupied;
+    EXPECT_EQ(register_symbols(page), 1) << record;
+    EXPECT_EQ(page.occupied[cell_position(30, 10)], record);
+  }
+}
+
+TEST(SymbolFinder, EverySymbolItRegistersStandsWhole) {
+  // A resistor's end and an amplifier's input on one cell, drawn there as a box-drawing line:
+  // each would take it for its lead end, but they would put back different characters. The
+  // one found first keeps it; the other is not registered.
+  Page page = testing::page_of({});
+  testing::stamp(page, 14, 12, 2);
+  testing::stamp(page, 0, 0, 2);
+  page.map[13][2] = '-';
+  LineCells lines{};
+  lines[2 - 1][13] = true;
+  const Page fresh = testing::page_of({});
+  page.occupied = fresh.occupied;
+  EXPECT_EQ(register_symbols(page, &lines), 1);
+  EXPECT_EQ(page.occupied[cell_position(0, 2)], 0);
+  EXPECT_EQ(page.occupied[cell_position(12, 2)], kNoAnchor);
+  EXPECT_TRUE(wiring::symbol_appears(page, 0, 0, 2));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/scripted.h"
+#include "drawer.h"
 #include "harness.h"
 #include "menu_bar.h"
 #include "page/component.h"
@@ -186,7 +187,8 @@ TEST(PickUp, EveryRecordAtEveryCornerWritesOnlyTheCellsInsideThePicture) {
   struct Corner {
     int x, y;
   };
-  for (int record = 0; record < 16; ++record) {
+  for (int record = 0; record < kRecords; ++record) {
+    if (component[record][0] == 0) continue;
     for (Corner at : {Corner{0, 1}, Corner{79, 1}, Corner{0, 24}, Corner{79, 24}}) {
       SCOPED_TRACE("record " + std::to_string(record) + " at (" + std::to_string(at.x) + ", " +
                    std::to_string(at.y) + ")");
@@ -202,13 +204,13 @@ TEST(PickUp, EveryRecordAtEveryCornerWritesOnlyTheCellsInsideThePicture) {
       expected.occupied[cell_position(at.x, at.y)] = static_cast<int16_t>(record);
 
       Session placed;
-      placed.click(3 * (record + 1), 0).click(at.x, at.y).run();
+      testing::take(placed, record).click(at.x, at.y).run();
       EXPECT_EQ(placed.page().map, expected.map);
       EXPECT_EQ(placed.page().occupied, expected.occupied);
       EXPECT_EQ(placed.row(0).substr(0, 5), "   R\x1a");  // the hidden row stays hidden
 
       Session taken;  // taking it up again leaves a blank page
-      taken.click(3 * (record + 1), 0).click(at.x, at.y).click(at.x, at.y).run();
+      testing::take(taken, record).click(at.x, at.y).click(at.x, at.y).run();
       init_page(expected);
       EXPECT_EQ(taken.page().map, expected.map);
       EXPECT_EQ(taken.page().occupied, expected.occupied);
@@ -230,8 +232,8 @@ TEST(PickUp, CellsPastTheEdgeAreSkippedAndTheHiddenRowAndColumnAreWritten) {
   EXPECT_EQ(s.page().occupied[cell_position(0, 12)], 15);
 }
 
-// Records 16..30 and entries outside the library can only come from a loaded data file; the
-// operations are driven directly on a page set up that way.
+// The empty records 27..30 and entries outside the library can only come from a loaded data
+// file; the operations are driven directly on a page set up that way.
 struct LoadedAnchors : ::testing::Test {
   LoadedAnchors() {
     init_page(page);
@@ -251,7 +253,7 @@ struct LoadedAnchors : ::testing::Test {
 };
 
 TEST_F(LoadedAnchors, AnEmptyRecordMovesOnlyItsReferencePoint) {
-  for (int16_t record = 16; record < kRecords; ++record) {
+  for (int16_t record = 27; record < kRecords; ++record) {
     init_page(page);
     for (auto& column : page.map) column.fill('x');
     const auto picture = page.map;
@@ -269,10 +271,10 @@ TEST_F(LoadedAnchors, AnEmptyRecordMovesOnlyItsReferencePoint) {
 }
 
 TEST_F(LoadedAnchors, AnEmptyRecordOnTheMenuBarRowKeepsItsAnchor) {
-  page.occupied[70] = 20;
+  page.occupied[70] = 27;
   click(70, 0);
   EXPECT_EQ(page.pick, 2);
-  EXPECT_EQ(page.occupied[70], 20);
+  EXPECT_EQ(page.occupied[70], 27);
 }
 
 TEST_F(LoadedAnchors, AnEntryOutsideTheLibraryIsNoReferencePoint) {

@@ -66,8 +66,11 @@ char nearest_letter(int record, const Pin& pin, const char* letters) {
   return found;
 }
 
+// The records that hold a symbol: the 16 of the menu bar and the 11 of its second set.
+constexpr int kSymbols = 27;
+
 TEST(Pins, EachIsACellOfItsRecordAtTheEndOfALead) {
-  for (int record = 0; record < 16; ++record) {
+  for (int record = 0; record < kSymbols; ++record) {
     ASSERT_FALSE(pins(record).empty()) << record;
     for (const Pin& pin : pins(record)) {
       SCOPED_TRACE(::testing::Message()
@@ -86,13 +89,13 @@ TEST(Pins, EachIsACellOfItsRecordAtTheEndOfALead) {
       }
     }
   }
-  for (int record = 16; record < kRecords; ++record) EXPECT_TRUE(pins(record).empty());
+  for (int record = kSymbols; record < kRecords; ++record) EXPECT_TRUE(pins(record).empty());
   EXPECT_TRUE(pins(-1).empty());
   EXPECT_TRUE(pins(kRecords).empty());
 }
 
 TEST(Pins, AWireDrawnUpToAPinJoinsIt) {
-  for (int record = 0; record < 16; ++record) {
+  for (int record = 0; record < kSymbols; ++record) {
     for (const Pin& pin : pins(record)) {
       // The symbol in the middle of the sheet, one wire cell just outside the pin.
       Page page = testing::page_of({});
@@ -109,7 +112,7 @@ TEST(Pins, AWireDrawnUpToAPinJoinsIt) {
 }
 
 TEST(Pins, TwoTerminalPartsHaveTheirFirstEndNearTheReferencePoint) {
-  for (int record : {0, 1, 2, 3, 12, 13}) {
+  for (int record : {0, 1, 2, 3, 12, 13, 22}) {
     EXPECT_EQ(roles_of(record), (std::vector<PinRole>{PinRole::kEnd1, PinRole::kEnd2}));
     const Pin& first = pin_with(record, PinRole::kEnd1);
     const Pin& second = pin_with(record, PinRole::kEnd2);
@@ -119,9 +122,10 @@ TEST(Pins, TwoTerminalPartsHaveTheirFirstEndNearTheReferencePoint) {
 }
 
 TEST(Pins, ADiodesCathodeIsWhereItsArrowPoints) {
-  // |< points left to the bar, ^ up to it.
+  // |< points left to the bar, ^ up to it, >| right and v down.
   for (auto [record, arrow, step_x, step_y] :
-       {std::tuple{4, '<', -1, 0}, std::tuple{5, '^', 0, -1}}) {
+       {std::tuple{4, '<', -1, 0}, std::tuple{5, '^', 0, -1}, std::tuple{20, '>', 1, 0},
+        std::tuple{21, 'v', 0, 1}}) {
     EXPECT_EQ(roles_of(record), (std::vector<PinRole>{PinRole::kAnode, PinRole::kCathode}));
     std::optional<Cell> tip;
     for (const Cell& c : cells_of(record))
@@ -185,10 +189,95 @@ TEST(Pins, EveryCellOfABoxsOutlineIsAPinFacingOut) {
     EXPECT_EQ(pins(record).size(), cells_of(record).size()) << record;
     for (const Pin& pin : pins(record)) EXPECT_EQ(pin.role, PinRole::kBorder);
   }
-  for (int record = 0; record < 16; ++record) {
+  for (int record = 0; record < kSymbols; ++record) {
     if (record != 10 && record != 11) {
       EXPECT_FALSE(is_box(record)) << record;
     }
+  }
+}
+
+TEST(Pins, GroundHasOneLeadUpToItsReferencePoint) {
+  EXPECT_EQ(roles_of(16), std::vector<PinRole>{PinRole::kGround});
+  const Pin& pin = pin_with(16, PinRole::kGround);
+  EXPECT_EQ(std::make_tuple(pin.dx, pin.dy, pin.out_dx, pin.out_dy), std::make_tuple(0, 1, 0, -1));
+}
+
+TEST(Pins, AVoltageSourcesPlusEndIsNearestItsPlusSign) {
+  for (int record : {17, 19}) {
+    EXPECT_EQ(roles_of(record), (std::vector<PinRole>{PinRole::kPositive, PinRole::kNegative}));
+    // The signs: a + or - that is no lead end and no part of the circle's outline .-. '-'.
+    auto is_sign = [&](const Cell& c) {
+      for (const Pin& pin : pins(record))
+        if (pin.dx == c.dx && pin.dy == c.dy) return false;
+      for (int side : {-1, 1}) {
+        const auto beside = cell_at(record, c.dx + side, c.dy);
+        if (beside && (beside->code == '.' || beside->code == '\'')) return false;
+      }
+      return c.code == '+' || c.code == '-';
+    };
+    auto sign_nearest = [&](const Pin& pin) {
+      int best = INT_MAX;
+      char found = 0;
+      for (const Cell& c : cells_of(record)) {
+        const int d = std::abs(c.dx - pin.dx) + std::abs(c.dy - pin.dy);
+        if (is_sign(c) && d < best) best = d, found = c.code;
+      }
+      return found;
+    };
+    EXPECT_EQ(sign_nearest(pin_with(record, PinRole::kPositive)), '+') << record;
+    if (record == 17) {
+      EXPECT_EQ(sign_nearest(pin_with(record, PinRole::kNegative)), '-');
+    }
+    EXPECT_LT(pin_with(record, PinRole::kPositive).dy, pin_with(record, PinRole::kNegative).dy);
+  }
+}
+
+TEST(Pins, ACurrentSourcesArrowPointsToWhereTheCurrentLeaves) {
+  EXPECT_EQ(roles_of(18), (std::vector<PinRole>{PinRole::kCurrentIn, PinRole::kCurrentOut}));
+  std::optional<Cell> tip;
+  for (const Cell& c : cells_of(18))
+    if (c.code == '^') tip = c;
+  ASSERT_TRUE(tip);
+  EXPECT_LT(pin_with(18, PinRole::kCurrentOut).dy, tip->dy);
+  EXPECT_GT(pin_with(18, PinRole::kCurrentIn).dy, tip->dy);
+}
+
+TEST(Pins, APotentiometersWiperPointsAtTheMiddleOfItsBody) {
+  EXPECT_EQ(roles_of(23), (std::vector<PinRole>{PinRole::kEnd1, PinRole::kEnd2, PinRole::kWiper}));
+  const Pin& wiper = pin_with(23, PinRole::kWiper);
+  const Pin& left = pin_with(23, PinRole::kEnd1);
+  const Pin& right = pin_with(23, PinRole::kEnd2);
+  EXPECT_EQ(wiper.dx * 2, left.dx + right.dx);
+  // From the wiper's end up: its lead, the arrow, then the zig-zag.
+  std::string up;
+  for (int dy = wiper.dy; dy >= 0; --dy) up += cell_at(23, wiper.dx, dy)->code;
+  EXPECT_EQ(up, "+|^/");
+}
+
+TEST(Pins, AMosfetsLeadsEndAtTheirLetters) {
+  for (int record : {24, 25}) {
+    EXPECT_EQ(roles_of(record),
+              (std::vector<PinRole>{PinRole::kDrain, PinRole::kGate, PinRole::kSource}));
+    EXPECT_EQ(nearest_letter(record, pin_with(record, PinRole::kDrain), "DGS"), 'D') << record;
+    EXPECT_EQ(nearest_letter(record, pin_with(record, PinRole::kGate), "DGS"), 'G') << record;
+    EXPECT_EQ(nearest_letter(record, pin_with(record, PinRole::kSource), "DGS"), 'S') << record;
+  }
+  // The arrow beside the channel, on the source's side: pointing in for N, out for P.
+  EXPECT_EQ(cell_at(24, 5, pin_with(24, PinRole::kSource).dy > 0 ? 1 : -1)->code, '<');
+  EXPECT_EQ(cell_at(25, 5, pin_with(25, PinRole::kSource).dy > 0 ? 1 : -1)->code, '>');
+}
+
+TEST(Pins, ATransformersWindingsEachHaveAnUpperAndALowerEnd) {
+  EXPECT_EQ(roles_of(26), (std::vector<PinRole>{PinRole::kPrimary1, PinRole::kPrimary2,
+                                                PinRole::kSecondary1, PinRole::kSecondary2}));
+  for (auto [upper, lower, winding] :
+       {std::tuple{PinRole::kPrimary1, PinRole::kPrimary2, ')'},
+        std::tuple{PinRole::kSecondary1, PinRole::kSecondary2, '('}}) {
+    const Pin& a = pin_with(26, upper);
+    const Pin& b = pin_with(26, lower);
+    EXPECT_EQ(a.dx, b.dx);
+    EXPECT_LT(a.dy, b.dy);
+    for (int dy = a.dy + 1; dy < b.dy; ++dy) EXPECT_EQ(cell_at(26, a.dx, dy)->code, winding) << dy;
   }
 }
 

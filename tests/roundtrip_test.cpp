@@ -1,16 +1,19 @@
-// Export as text, then import: each example comes back as the same pair (a code 0 cell, which the
-// text shows as a blank, as a blank), and its symbols can be taken up and moved in the editor.
+// Export as text, then import: each example comes back as the same pair moved up past its blank
+// lines at the top, which the text leaves out (a code 0 cell, which the text shows as a blank, as
+// a blank), and its symbols can be taken up and moved in the editor.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "examples.h"
+#include "files/schematic.h"
 #include "files_util.h"
 #include "harness.h"
 #include "menu_bar.h"
 #include "program.h"
 #include "scratch_dir.h"
+#include "sheet_fixture.h"
 #include "wiring/components.h"
 
 namespace traxelon {
@@ -34,12 +37,37 @@ TEST_P(RoundTrip, TextExportImportsAsTheSamePair) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.err.empty()) << run.err;
 
-  std::string picture = testing::read_bytes(source / "traxelon.txt");
+  // The pair moved up past its blank lines at the top.
+  Page page;
+  init_page(page);
+  ASSERT_TRUE(read_pair(page, source.string()).data);
+  page = testing::moved_up_past_blank_lines(page);
+  std::string picture = picture_bytes(page);
   for (char& ch : picture)
     if (ch == 0) ch = ' ';
   EXPECT_EQ(testing::read_bytes(dir / "traxelon.txt"), picture);
-  EXPECT_EQ(testing::read_bytes(dir / "traxelon.dat"),
-            testing::read_bytes(source / "traxelon.dat"));
+  EXPECT_EQ(testing::read_bytes(dir / "traxelon.dat"), anchor_bytes(page));
+}
+
+TEST_P(RoundTrip, UnicodeExportImportsWithTheSameSymbols) {
+  // Its wires and leads come back as -, | and + (a corner as +), its symbols where they were.
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.path(), source = testing::source_path(GetParam().directory);
+  auto run = testing::run_traxelon({"export", "--format=unicode",
+                                    "--output=" + (dir / "drawing.txt").string(), source.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = testing::run_traxelon(
+      {"import", "--output-dir=" + dir.string(), (dir / "drawing.txt").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  Page page;
+  init_page(page);
+  ASSERT_TRUE(read_pair(page, source.string()).data);
+  Page imported;
+  init_page(imported);
+  ASSERT_TRUE(read_pair(imported, dir.string()).data);
+  // Moved up past the blank lines the export leaves out.
+  EXPECT_EQ(wiring::components_of(imported),
+            wiring::components_of(testing::moved_up_past_blank_lines(page)));
 }
 
 TEST_P(RoundTrip, ImportedSymbolsAreTakenUpAndMoved) {

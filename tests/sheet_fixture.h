@@ -2,12 +2,14 @@
 // symbol finder: line i of the text is drawing row 1 + i, from column 0.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "page/page.h"
+#include "page/shift.h"
 #include "wiring/components.h"
 
 namespace traxelon::testing {
@@ -41,6 +43,19 @@ inline Page page_of(const std::vector<std::string>& lines,
     for (size_t col = 0; col < lines[i].size(); ++col)
       page.map[col][1 + i] = static_cast<uint8_t>(lines[i][col]);
   for (const wiring::Placement& p : placed) stamp(page, p.record, p.col, p.row);
+  return page;
+}
+
+// `page` as the text exports leave out its blank lines at the top: moved up past them as Ctrl+U
+// moves it, until row 1 holds a character or a reference point (or the page is all blank).
+inline Page moved_up_past_blank_lines(Page page) {
+  auto blank_top = [&] {
+    return std::all_of(page.map.begin(), page.map.begin() + 75,
+                       [](const auto& column) { return column[1] == ' ' || column[1] == 0; }) &&
+           std::all_of(&page.occupied[80], &page.occupied[160],
+                       [](int16_t entry) { return !is_record(entry); });
+  };
+  for (int moves = 0; moves < 24 && blank_top(); ++moves) shift_page(page, 21);
   return page;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/screen.h"
+#include "drawer.h"
 #include "files/schematic.h"
 #include "harness.h"
 #include "menu_bar.h"
@@ -248,8 +249,11 @@ TEST(Undo, FiftyMixedActionsAreUndoneToTheStartAndRedoneToTheEnd) {
   std::vector<Script> actions;
   for (int i = 0; actions.size() < 50; ++i) {
     const int col = 5 + (i * 7) % 50, row = 3 + (i * 5) % 14;
-    actions.push_back(clicks({{3 * (1 + i % 16), 0}}));  // from the menu
-    actions.push_back(clicks({{col, row}}));             // placed
+    if (i % 3 == 2)  // from the second set of the menu
+      actions.push_back([i](Session& s) { testing::take(s, 16 + i % 11); });
+    else
+      actions.push_back(clicks({{3 * (1 + i % 16), 0}}));  // from the menu
+    actions.push_back(clicks({{col, row}}));               // placed
     actions.push_back(stroke(col + 2, row + 2, {{col + 9, row + 2}, {col + 9, row + 4}}));
     actions.push_back(text(i % 2 ? "R" + std::to_string(i) : "ab\bc\rd"));  // typed there
     actions.push_back(keys({i % 2 ? kCtrlR : kCtrlD}));

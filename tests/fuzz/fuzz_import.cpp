@@ -2,8 +2,9 @@
 // file is refused; the picture holds codes 0..255 on rows 1..24, columns 0..74 and nothing
 // elsewhere; every symbol registered stands whole at its reference point and the menu bar
 // anchors stay; every export is well-formed UTF-8 without control characters but the line
-// ends; the text export imports again as the same picture and the same symbols (a code 0 as a
-// blank, a box-drawing code as a line character); the saved pair loads back as the same page.
+// ends; the text export imports again as the same picture and the same symbols, moved up past
+// the blank lines it leaves out (a code 0 as a blank, a box-drawing code as a line character);
+// the saved pair loads back as the same page.
 #include <utf8proc.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include "fuzz/memory_disk.h"
 #include "import/drawing_import.h"
 #include "import/text_decoder.h"
+#include "page/component.h"
+#include "sheet_fixture.h"
 #include "wiring/components.h"
 
 namespace {
@@ -71,7 +74,7 @@ FUZZ_TARGET(import) {
       continue;
     }
     if (entry == traxelon::kNoAnchor) continue;
-    FUZZ_CHECK(entry >= 0 && entry < 16);
+    FUZZ_CHECK(traxelon::is_record(entry) && traxelon::component[entry][0] != 0);
     FUZZ_CHECK(traxelon::wiring::symbol_appears(page, entry, pos % 80, pos / 80));
     ++registered;
   }
@@ -89,10 +92,12 @@ FUZZ_TARGET(import) {
   Page again;
   const traxelon::DrawingImport second = traxelon::import_drawing("/again.txt", again);
   FUZZ_CHECK(!second.error);
+  // The text leaves out the blank lines at the top.
+  const Page moved = traxelon::testing::moved_up_past_blank_lines(page);
   bool changed = false;
   for (int row = 1; row <= 24; ++row) {
     for (int col = 0; col < 75; ++col) {
-      const int before = page.map[col][row], after = again.map[col][row];
+      const int before = moved.map[col][row], after = again.map[col][row];
       if (before == 0) {
         FUZZ_CHECK(after == ' ');
       } else if (box_drawing(before)) {
@@ -105,7 +110,7 @@ FUZZ_TARGET(import) {
       changed = true;
     }
   }
-  if (!changed) FUZZ_CHECK(again.occupied == page.occupied);
+  if (!changed) FUZZ_CHECK(again.occupied == moved.occupied);
 
   FUZZ_CHECK(traxelon::save_pair(page, "/out") == traxelon::PairWrite::kDone);
   Page loaded;
