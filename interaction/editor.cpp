@@ -1,13 +1,13 @@
 #include "interaction/editor.h"
 
 #include "display/endings.h"
+#include "display/menu_message.h"
 #include "display/screen.h"
 #include "files/schematic.h"
 #include "help/help.h"
 #include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
-#include "interaction/menu_message.h"
 #include "page/pickup.h"
 #include "page/shift.h"
 
