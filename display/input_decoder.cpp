@@ -182,8 +182,25 @@ bool is_final(unsigned char ch) {
   return ch >= 0x40 && ch <= 0x7E;
 }
 
+// Numeric parameters, as many as there are and the first three of them (no form reads more).
+class Numbers {
+ public:
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  int operator[](size_t i) const { return first_[i]; }
+  void clear() { count_ = 0; }
+  void push_back(int value) {
+    if (count_ < first_.size()) first_[count_] = value;
+    ++count_;
+  }
+
+ private:
+  std::array<int, 3> first_{};
+  size_t count_ = 0;
+};
+
 // Numeric parameters "n;n;..." (empty fields count as 0); false for anything else.
-bool numbers(std::string_view text, std::vector<int>& out) {
+bool numbers(std::string_view text, Numbers& out) {
   out.clear();
   if (text.empty()) return true;
   int value = 0;
@@ -385,7 +402,7 @@ struct InputDecoder::Sequence {
   // `numeric` false when they are something else.
   bool mouse_marker = false;
   bool numeric = false;
-  std::vector<int> n;
+  Numbers n;
 
   bool bare() const { return params.empty() && intermediates.empty(); }
 };
@@ -539,19 +556,22 @@ InputDecoder::Outcome InputDecoder::sgr_mouse(const Sequence& s, InputSink& sink
   return Outcome::taken(s.end);
 }
 
-// The terminal's own key strings, as their seven-bit forms.
+// The terminal's own key strings (each begins with ESC), as their seven-bit forms.
 InputDecoder::Outcome InputDecoder::own_key(const Sequence& s, InputSink& sink) {
-  const std::string seven_bit =
-      std::string(s.ss3 ? "\x1bO" : "\x1b[") + std::string(s.in.substr(s.begin, s.end - s.begin));
-  const int scan = terminal_key(seven_bit);
-  if (scan < 0) return Outcome::passed();
-  extended(sink, static_cast<uint8_t>(scan));
-  return Outcome::taken(s.end);
+  const char intro = s.ss3 ? 'O' : '[';
+  const std::string_view rest = s.in.substr(s.begin, s.end - s.begin);
+  for (const KeyString& key : keys_) {
+    if (key.bytes[1] == intro && std::string_view(key.bytes).substr(2) == rest) {
+      extended(sink, key.scan);
+      return Outcome::taken(s.end);
+    }
+  }
+  return Outcome::passed();
 }
 
 // ESC [ n ~ (and rxvt's n $ with Shift, n ^ and n @ with Ctrl), a modifier after the number.
 InputDecoder::Outcome InputDecoder::numbered_key(const Sequence& s, InputSink& sink) {
-  const std::vector<int>& n = s.n;
+  const Numbers& n = s.n;
   if (n.empty()) return Outcome::taken(s.end);
   const Key key = tilde_key(n[0]);
   Held held = s.final == '$' ? kShift : s.final == '~' ? kPlain : kCtrl;
@@ -570,7 +590,7 @@ InputDecoder::Outcome InputDecoder::rxvt_arrow(const Sequence& s, InputSink& sin
 // ESC [ letter and ESC O letter: a modifier as the second number (ESC [ 1 ; 5 A), or after
 // ESC O as the only one (ESC O 5 A). Shift+Tab is Shift+Tab however it comes.
 InputDecoder::Outcome InputDecoder::lettered_key(const Sequence& s, InputSink& sink) {
-  const std::vector<int>& n = s.n;
+  const Numbers& n = s.n;
   const Key key = letter_key(static_cast<char>(s.final));
   Held held = kPlain;
   if (n.size() >= 2)
