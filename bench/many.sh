@@ -5,7 +5,7 @@
 # directories are copies of the examples, taken in turn. The commands take turns in rounds
 # (bench/processes.cpp): the median of the rounds' medians and their range.
 # Usage: bench/many.sh [BINARY [BEFORE]]   (default build/traxelon; BEFORE: another build of
-#   the program, whose start is timed beside it)
+#   the program, timed beside it in the shell loop and at the start)
 # Settings: MANY_DIRECTORIES=1000, MANY_ROUNDS=7, MANY_START_RUNS=200.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,9 +28,12 @@ for ((i = 0; i < count; ++i)); do
 done
 one=$(readlink -f examples/common-emitter)
 
+loop='for d; do "$0" check "$d"; done'
 echo "check of $count directories (copies of ${#examples[@]} examples), $rounds rounds"
-"$timer" "$rounds" 1 "one call" "$binary" check "${dirs[@]}" \
-  :: "a shell loop, a process each" bash -c 'for d; do "$0" check "$d"; done' "$binary" "${dirs[@]}"
+checks=("one call" "$binary" check "${dirs[@]}"
+        :: "a shell loop, a process each" bash -c "$loop" "$binary" "${dirs[@]}")
+[ -z "$before" ] || checks+=(:: "a shell loop, a process each (before)" bash -c "$loop" "$before" "${dirs[@]}")
+"$timer" "$rounds" 1 "${checks[@]}"
 echo "start to exit, $rounds rounds of $start_runs runs"
 starts=("--version" "$binary" --version :: "check examples/common-emitter" "$binary" check "$one")
 if [ -n "$before" ]; then
