@@ -1,6 +1,8 @@
 #include "circuit/look_alikes.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <string_view>
 #include <tuple>
 
@@ -34,6 +36,20 @@ const Shape kShapes[] = {
     {"an inductor", {"(", "(", "("}},
 };
 
+// The first character of each shape that stands for itself, and where: most cells differ from
+// it, and the shape is tried there no further.
+struct First {
+  int dx = 0, dy = 0;
+  uint8_t code = 0;
+};
+First first_character(const Shape& shape) {
+  for (size_t dy = 0; dy < shape.rows.size(); ++dy)
+    for (size_t dx = 0; dx < shape.rows[dy].size(); ++dx)
+      if (shape.rows[dy][dx] != ' ' && shape.rows[dy][dx] != '.')
+        return {int(dx), int(dy), static_cast<uint8_t>(shape.rows[dy][dx])};
+  return {};
+}
+
 }  // namespace
 
 std::vector<LookAlike> find_look_alikes(
@@ -47,11 +63,18 @@ std::vector<LookAlike> find_look_alikes(
         if (in_sheet(c, r) && seen[r][c]) return true;
     return false;
   };
+  static const auto firsts = [] {
+    std::array<First, std::size(kShapes)> all;
+    for (size_t k = 0; k < all.size(); ++k) all[k] = first_character(kShapes[k]);
+    return all;
+  }();
   std::vector<LookAlike> found;
   // A shape's corner may lie off the sheet, where only its blanks and dots fall.
   for (int row = kSheetTop - 2; row <= kSheetBottom; ++row) {
     for (int col = -2; col < kSheetColumns; ++col) {
-      for (const Shape& shape : kShapes) {
+      for (size_t k = 0; k < std::size(kShapes); ++k) {
+        const Shape& shape = kShapes[k];
+        if (sheet_code(page, col + firsts[k].dx, row + firsts[k].dy) != firsts[k].code) continue;
         bool fits = true;
         for (size_t dy = 0; dy < shape.rows.size() && fits; ++dy) {
           for (size_t dx = 0; dx < shape.rows[dy].size() && fits; ++dx) {

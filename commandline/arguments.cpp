@@ -125,6 +125,17 @@ bool take_directory(Invocation& inv, const std::vector<std::string>& operands) {
   return true;
 }
 
+// The DIRECTORY operands of export, netlist and check: any number, the current one when none is
+// given. What --output writes is one directory's.
+bool take_directories(Invocation& inv, const std::vector<std::string>& operands) {
+  if (!operands.empty()) inv.directories = operands;
+  if (inv.directories.size() > 1 && !inv.output.empty()) {
+    inv.complaint = "option '--output' applies to one DIRECTORY only";
+    return false;
+  }
+  return true;
+}
+
 Invocation parse_export(const std::vector<std::string>& args) {
   Invocation inv;
   inv.action = Action::kExport;
@@ -158,7 +169,7 @@ Invocation parse_export(const std::vector<std::string>& args) {
   };
   if (!scan(args, kExportOptions, inv, take, operands)) return usage_error(inv);
   if (inv.action == Action::kHelp) return inv;
-  if (!take_directory(inv, operands)) return usage_error(inv);
+  if (!take_directories(inv, operands)) return usage_error(inv);
   if (theme_given && inv.format != ExportFormat::kSvg) {
     inv.complaint = "option '--theme' applies to --format=svg only";
     return usage_error(inv);
@@ -177,7 +188,7 @@ Invocation parse_netlist(const std::vector<std::string>& args) {
   };
   if (!scan(args, kNetlistOptions, inv, take, operands)) return usage_error(inv);
   if (inv.action == Action::kHelp) return inv;
-  if (!take_directory(inv, operands)) return usage_error(inv);
+  if (!take_directories(inv, operands)) return usage_error(inv);
   return inv;
 }
 
@@ -200,7 +211,7 @@ Invocation parse_check(const std::vector<std::string>& args) {
   };
   if (!scan(args, kCheckOptions, inv, take, operands)) return usage_error(inv);
   if (inv.action == Action::kHelp) return inv;
-  if (!take_directory(inv, operands)) return usage_error(inv);
+  if (!take_directories(inv, operands)) return usage_error(inv);
   return inv;
 }
 

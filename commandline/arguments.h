@@ -1,10 +1,10 @@
 // The command line, GNU style: what the user asked for, or the one-line complaint about it.
 //
 //   traxelon [DIRECTORY]
-//   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY]
+//   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY...]
 //   traxelon import [--output-dir=DIRECTORY] FILE
-//   traxelon netlist [--output=FILE] [--no-models] [DIRECTORY]
-//   traxelon check [--werror] [--format=FORMAT] [DIRECTORY]
+//   traxelon netlist [--output=FILE] [--no-models] [DIRECTORY...]
+//   traxelon check [--werror] [--format=FORMAT] [DIRECTORY...]
 //   traxelon simulate [--ac=START:STOP[:POINTS]] [--tran=STEP:STOP] [--probe=NET[,NET...]]
 //                     [--output=FILE] [--plot=FILE.svg] [--digits=N] [--time-limit=SECONDS]
 //                     [DIRECTORY]
@@ -36,12 +36,15 @@ enum class Action {
 
 struct Invocation {
   Action action = Action::kEdit;
-  // kEdit, kExport, kNetlist, kCheck, kSimulate: where the pair is; kImport: where it goes.
+  // kEdit, kSimulate: where the pair is; kImport: where it goes.
   std::string directory = ".";
+  // kExport, kNetlist, kCheck: where the pairs are, in the order given.
+  std::vector<std::string> directories = {"."};
   // kExport.
   ExportFormat format = ExportFormat::kText;
   SvgTheme theme = SvgTheme::kPaper;
-  // kExport, kNetlist, kSimulate: the file to write; empty for standard output.
+  // kExport, kNetlist, kSimulate: the file to write (given only with one directory); empty for
+  // standard output.
   std::string output;
   // kNetlist: define the models and subcircuits the devices use.
   bool models = true;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "circuit/netlist.h"
 #include "commandline/command_io.h"
 #include "commandline/messages.h"
+#include "display/printable.h"
 #include "files/disk.h"
 #include "files/output.h"
 #include "files/schematic.h"
@@ -40,6 +42,25 @@ bool is_pair_file(const std::string& output, const std::string& dir) {
   for (const char* name : {kTextName, kDataName})
     if (same_file(target, find_target(in_directory(dir, name)))) return true;
   return false;
+}
+
+// Runs `one` for each pair of inv.directories in turn, inv.directory naming it, going on after a
+// failure (but not once standard output has failed): 1 when any failed, else 0.
+int each_directory(const Invocation& inv, int (*one)(const Invocation&)) {
+  Invocation each = inv;
+  int status = 0;
+  for (const std::string& dir : inv.directories) {
+    each.directory = dir;
+    status = std::max(status, one(each));
+    if (output_failed()) break;
+  }
+  return status;
+}
+
+// What a finding's line begins with, before the name of the text file: the directory, when
+// several are checked (as a compiler names the file of each message), shown without controls.
+std::string finding_prefix(const Invocation& inv) {
+  return inv.directories.size() > 1 ? without_controls(in_directory(inv.directory, "")) : "";
 }
 
 // What reading or writing the pair left to be said, one warning a line.
@@ -102,14 +123,16 @@ std::vector<circuit::Finding> unread_symbols(const Page& page) {
 
 }  // namespace
 
-int run_export(const Invocation& inv) {
+namespace {
+
+int export_one(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, false);
   if (!page) return 1;
   return write_result(inv.output, inv.directory, export_drawing(*page, inv.format, inv.theme),
                       "exported");
 }
 
-int run_netlist(const Invocation& inv) {
+int netlist_one(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
   if (const auto unread = unread_symbols(*page); !unread.empty()) {
@@ -124,7 +147,7 @@ int run_netlist(const Invocation& inv) {
                       circuit::netlist(circuit::Circuit(*page), {.models = inv.models}), "read");
 }
 
-int run_check(const Invocation& inv) {
+int check_one(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
   std::vector<circuit::Finding> found = unread_symbols(*page);
@@ -132,13 +155,27 @@ int run_check(const Invocation& inv) {
   std::string report;
   bool errors = false;
   for (const circuit::Finding& f : found) {
-    if (!inv.json) report += circuit::format_finding(f, inv.werror);
+    if (!inv.json) report += finding_prefix(inv) + circuit::format_finding(f, inv.werror);
     errors |= f.severity == circuit::Severity::kError || inv.werror;
   }
   if (inv.json)
     report = circuit::findings_json(in_directory(inv.directory, kTextName), found, inv.werror);
   if (print(report) != 0) return 1;
   return errors ? 1 : 0;
+}
+
+}  // namespace
+
+int run_export(const Invocation& inv) {
+  return each_directory(inv, export_one);
+}
+
+int run_netlist(const Invocation& inv) {
+  return each_directory(inv, netlist_one);
+}
+
+int run_check(const Invocation& inv) {
+  return each_directory(inv, check_one);
 }
 
 int run_import(const Invocation& inv) {

@@ -16,7 +16,10 @@ void complain(std::string_view text);
 // "traxelon: warning: TEXT" on standard error.
 void warn(std::string_view text);
 
-// Writes all of `bytes` to standard output: 0, or 1 after saying why it could not.
+// Writes all of `bytes` to standard output: 0, or 1 after saying why it could not. After a
+// failure nothing more is written or said: 1.
 int print(std::string_view bytes);
+// Whether standard output has failed.
+bool output_failed();
 
 }  // namespace traxelon

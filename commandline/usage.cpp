@@ -8,10 +8,10 @@ namespace traxelon {
 
 std::string_view help_text() {
   return R"(Usage: traxelon [DIRECTORY]
-  or:  traxelon export [-f FORMAT] [-t THEME] [-o FILE] [DIRECTORY]
+  or:  traxelon export [-f FORMAT] [-t THEME] [-o FILE] [DIRECTORY...]
   or:  traxelon import [-d DIRECTORY] FILE
-  or:  traxelon netlist [-o FILE] [--no-models] [DIRECTORY]
-  or:  traxelon check [--werror] [-f FORMAT] [DIRECTORY]
+  or:  traxelon netlist [-o FILE] [--no-models] [DIRECTORY...]
+  or:  traxelon check [--werror] [-f FORMAT] [DIRECTORY...]
   or:  traxelon simulate [--ac=START:STOP[:POINTS]] [--tran=STEP:STOP]
          [--probe=NET[,NET...]] [-o FILE] [--plot=FILE.svg] [--digits=N]
          [--time-limit=SECONDS] [DIRECTORY]
@@ -26,7 +26,9 @@ The editor opens them at start, as a click on Load reads them (a directory with
 no picture starts on a blank page). Ctrl+S saves and goes on; the first save of
 a session keeps the pair it replaces as traxelon.txt~ and traxelon.dat~.
 
-Commands (a directory named like one is given as ./export, ./check and so on):
+Commands (a directory named like one is given as ./export, ./check and so on;
+export, netlist and check read each DIRECTORY given in turn, the output of each
+after the one before, and -o goes with one DIRECTORY only):
   export  write the drawing of the pair in DIRECTORY, read as Load reads it
     -f, --format=FORMAT  text      UTF-8, no trailing blanks (the default)
                          unicode   the text with wires and leads in box-drawing
@@ -49,10 +51,12 @@ Commands (a directory named like one is given as ./export, ./check and so on):
     --no-models          define no model or subcircuit: the deck defines them
   check   report what in the wiring of the pair in DIRECTORY is likely not what
           was meant, a line a finding: traxelon.txt:ROW:COLUMN: error: ... or
-          traxelon.txt:ROW:COLUMN: warning: ...
+          traxelon.txt:ROW:COLUMN: warning: ... (with several DIRECTORY, each
+          line names its directory too: DIR/traxelon.txt:ROW:COLUMN: ...)
     --werror             count the warnings as errors
     -f, --format=FORMAT  text (the lines, the default) or json (one object with
-                         the file and its findings, for tools)
+                         the file and its findings, for tools; with several
+                         DIRECTORY, one a line)
   simulate  check the circuit of the pair in DIRECTORY as check does (its
             findings on standard error; none simulated after an error), then
             simulate it with ngspice's library (libngspice0); with no

@@ -182,8 +182,25 @@ bool is_final(unsigned char ch) {
   return ch >= 0x40 && ch <= 0x7E;
 }
 
+// Numeric parameters, as many as there are and the first three of them (no form reads more).
+class Numbers {
+ public:
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  int operator[](size_t i) const { return first_[i]; }
+  void clear() { count_ = 0; }
+  void push_back(int value) {
+    if (count_ < first_.size()) first_[count_] = value;
+    ++count_;
+  }
+
+ private:
+  std::array<int, 3> first_{};
+  size_t count_ = 0;
+};
+
 // Numeric parameters "n;n;..." (empty fields count as 0); false for anything else.
-bool numbers(std::string_view text, std::vector<int>& out) {
+bool numbers(std::string_view text, Numbers& out) {
   out.clear();
   if (text.empty()) return true;
   int value = 0;
@@ -364,117 +381,225 @@ InputDecoder::Step InputDecoder::escape(std::string_view in, size_t& i, bool at_
   return Step::kDone;
 }
 
-// ESC [ ... and ESC O ... (or CSI and SS3 in their eight-bit forms, `intro` bytes long):
-// parameter bytes, intermediate bytes, one final byte.
-InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i, size_t intro,
-                                                  bool at_end, InputSink& sink) {
-  const bool esc = in[i] == '\x1b';  // the seven-bit form, which alone can be an Alt key
-  const auto kind = static_cast<unsigned char>(esc ? in[i + 1] + 0x40 : in[i + intro - 1]);
-  const bool ss3 = kind == kSs3;
-  const size_t begin = i + intro;
-  size_t j = begin;
-  while (j < in.size() && is_param(static_cast<unsigned char>(in[j]))) ++j;
-  const size_t params_end = j;
+// A control sequence split into its parts: ESC [ or ESC O (or CSI, SS3 as one character),
+// parameter bytes, intermediate bytes (not after ESC O), one final byte.
+struct InputDecoder::Sequence {
+  std::string_view in;  // the input it stands in
+  bool at_end = false;  // no more input comes in time
+  bool esc = false;     // the seven-bit form, which alone can be an Alt key
+  bool ss3 = false;     // ESC O or SS3; otherwise ESC [ or CSI
+  size_t start = 0;     // where its introducer begins
+  size_t begin = 0;     // where its parameter bytes begin
+  size_t end = 0;       // past its final byte; when not whole, where it stops
+  // Whole: ended by a final byte; cut off: the input ran out; broken: a byte that can be no part
+  // of it came first.
+  enum class Read { kWhole, kCutOff, kBroken } read = Read::kWhole;
+  std::string_view params;         // the parameter bytes before any intermediate byte
+  std::string_view intermediates;  // from the first intermediate byte to the final byte
+  bool malformed = false;          // a parameter byte stands among the intermediate bytes
+  unsigned char final = 0;
+  // The parameters as numbers "n;n;..." (an empty one is 0), after the '<' of a mouse report;
+  // `numeric` false when they are something else.
+  bool mouse_marker = false;
+  bool numeric = false;
+  Numbers n;
+
+  bool bare() const { return params.empty() && intermediates.empty(); }
+};
+
+// What a form of control sequence makes of a whole one: takes it and the bytes up to `end`
+// (whatever it sends on), needs more input first, or leaves it to the next form.
+struct InputDecoder::Outcome {
+  enum class Kind { kTaken, kNeedMore, kPassed } kind;
+  size_t end = 0;
+
+  static Outcome taken(size_t end) { return {Kind::kTaken, end}; }
+  static Outcome need_more() { return {Kind::kNeedMore}; }
+  static Outcome passed() { return {Kind::kPassed}; }
+};
+
+InputDecoder::Sequence InputDecoder::split(std::string_view in, size_t i, size_t intro,
+                                           bool at_end) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
+  Sequence s;
+  s.in = in;
+  s.at_end = at_end;
+  s.esc = at(i) == 0x1B;
+  s.ss3 = (s.esc ? at(i + 1) + 0x40 : at(i + intro - 1)) == kSs3;
+  s.start = i;
+  s.begin = i + intro;
+  size_t j = s.begin;
+  while (j < in.size() && is_param(at(j))) ++j;
+  s.params = in.substr(s.begin, j - s.begin);
   // Intermediate bytes, and (malformed: a blank or a minus among the numbers) parameter bytes
-  // after them; such a sequence is consumed whole up to its final byte and dropped.
-  bool malformed = false;
-  while (!ss3 && j < in.size() &&
-         (is_intermediate(static_cast<unsigned char>(in[j])) ||
-          is_param(static_cast<unsigned char>(in[j])))) {
-    malformed = malformed || is_param(static_cast<unsigned char>(in[j]));
+  // after them.
+  const size_t params_end = j;
+  while (!s.ss3 && j < in.size() && (is_intermediate(at(j)) || is_param(at(j)))) {
+    s.malformed = s.malformed || is_param(at(j));
     ++j;
   }
+  s.intermediates = in.substr(params_end, j - params_end);
+  s.mouse_marker = !s.params.empty() && s.params[0] == '<';
+  s.numeric = numbers(s.params.substr(s.mouse_marker ? 1 : 0), s.n);
+  s.end = j;
   if (j >= in.size()) {
-    if (!at_end) return Step::kNeedMore;
-    if (j == begin && esc) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);  // Alt+O, Alt+[
-    i = j;  // a cut-off sequence is dropped
-    return Step::kDone;
-  }
-  const unsigned char final = static_cast<unsigned char>(in[j]);
-  if (!is_final(final)) {
-    if (j == begin) {
-      if (esc) extended(sink, ss3 ? kAltScan['O'] : kAltScan['[']);
-      i = begin;
-    } else {
-      i = j;  // broken off: the byte that broke it counts again
-    }
-    return Step::kDone;
-  }
-  if (malformed || j + 1 - i > kMaxHeld) {
-    i = j + 1;  // malformed, or longer than any report or key: dropped whole
-    return Step::kDone;
-  }
-  const std::string_view params = in.substr(begin, params_end - begin);
-  const bool bare = j == begin;
-
-  // X10 mouse: ESC [ M and three bytes, each 32 more than its value.
-  if (!ss3 && bare && final == 'M') {
-    if (j + 3 >= in.size()) {
-      if (!at_end) return Step::kNeedMore;
-      i = in.size();
-      return Step::kDone;
-    }
-    unsigned char b = in[j + 1], x = in[j + 2], y = in[j + 3];
-    if (b < 32 || x < 32 || y < 32) {
-      i = j + 1;
-      return Step::kDone;
-    }
-    mouse(b - 32, x - 32, y - 32, false, false, sink);
-    i = j + 4;
-    return Step::kDone;
-  }
-  // The Linux console's F1..F5: ESC [ [ A..E.
-  if (!ss3 && bare && final == '[') {
-    if (j + 1 >= in.size()) {
-      if (!at_end) return Step::kNeedMore;
-      i = in.size();
-      return Step::kDone;
-    }
-    char key = in[j + 1];
-    if (key >= 'A' && key <= 'E') {
-      extended(sink, kScan[kF1 + key - 'A'][kPlain]);
-      i = j + 2;
-    } else {
-      i = j + 1;
-    }
-    return Step::kDone;
-  }
-  i = j + 1;
-  std::vector<int> n;
-  // SGR mouse: ESC [ < b ; x ; y M (press, motion) or m (release).
-  if (!ss3 && (final == 'M' || final == 'm') && !params.empty() && params[0] == '<') {
-    if (params_end == j && numbers(params.substr(1), n) && n.size() == 3)
-      mouse(n[0], n[1], n[2], final == 'm', true, sink);
-    return Step::kDone;
-  }
-  const std::string seven_bit =
-      std::string(ss3 ? "\x1bO" : "\x1b[") + std::string(in.substr(begin, j + 1 - begin));
-  if (int scan = terminal_key(seven_bit); scan >= 0) {
-    extended(sink, static_cast<uint8_t>(scan));
-    return Step::kDone;
-  }
-  if (params_end != j || !numbers(params, n)) return Step::kDone;  // not a key: dropped
-  Key key = kNoKey;
-  Held held = kPlain;
-  if (!ss3 && (final == '~' || final == '$' || final == '^' || final == '@')) {
-    if (n.empty()) return Step::kDone;
-    key = tilde_key(n[0]);
-    held = final == '$' ? kShift : final == '~' ? kPlain : kCtrl;
-    if (n.size() >= 2) held = held_by(n[1]);
-  } else if (final >= 'a' && final <= 'd') {
-    // rxvt: ESC [ a..d Shift+arrow, ESC O a..d Ctrl+arrow.
-    key = letter_key(static_cast<char>(final - 'a' + 'A'));
-    held = ss3 ? kCtrl : kShift;
+    s.read = Sequence::Read::kCutOff;
+  } else if (!is_final(at(j))) {
+    s.read = Sequence::Read::kBroken;
   } else {
-    key = letter_key(static_cast<char>(final));
-    if (n.size() >= 2)
-      held = held_by(n[1]);
-    else if (ss3 && n.size() == 1)
-      held = held_by(n[0]);  // ESC O 5 A
+    s.final = at(j);
+    s.end = j + 1;
   }
-  if (key == kBackTab && held == kPlain) held = kShift;
-  if (key != kNoKey) extended(sink, kScan[key][held]);
+  return s;
+}
+
+// ESC [ ... and ESC O ... (or CSI and SS3 in their eight-bit forms, `intro` bytes long): split
+// into its parts, then taken by the first of its forms that fits it.
+InputDecoder::Step InputDecoder::control_sequence(std::string_view in, size_t& i, size_t intro,
+                                                  bool at_end, InputSink& sink) {
+  const Sequence s = split(in, i, intro, at_end);
+  if (s.read != Sequence::Read::kWhole) {
+    if (s.read == Sequence::Read::kCutOff && !at_end) return Step::kNeedMore;
+    // Nothing after ESC [ or ESC O but what cannot follow them: Alt+[ or Alt+O.
+    if (s.bare() && s.esc) extended(sink, kAltScan[s.ss3 ? 'O' : '[']);
+    i = s.end;  // a cut-off sequence is dropped; the byte that broke one off counts again
+    return Step::kDone;
+  }
+  if (s.malformed || s.end - s.start > kMaxHeld) {
+    i = s.end;  // malformed, or longer than any report or key: dropped whole
+    return Step::kDone;
+  }
+  const Outcome outcome = dispatch(s, sink);
+  if (outcome.kind == Outcome::Kind::kNeedMore) return Step::kNeedMore;
+  i = outcome.end;
   return Step::kDone;
+}
+
+// The forms of a whole control sequence, tried in this order: the first that fits it and does
+// not pass it on takes it. One that none takes is dropped.
+InputDecoder::Outcome InputDecoder::dispatch(const Sequence& s, InputSink& sink) {
+  // What a form asks of the parameter and intermediate bytes.
+  enum class Shape {
+    kBare,     // none at all
+    kMouse,    // parameters beginning with '<'
+    kAny,      // anything
+    kNumbers,  // numbers, no intermediate bytes
+  };
+  struct Form {
+    bool csi, ss3;            // after which introducers
+    Shape shape;              // with which parameter and intermediate bytes
+    std::string_view finals;  // with which final bytes; empty for any
+    Outcome (InputDecoder::*take)(const Sequence&, InputSink&);
+  };
+  static constexpr Form kForms[] = {
+      {true, false, Shape::kBare, "M", &InputDecoder::x10_mouse},
+      {true, false, Shape::kBare, "[", &InputDecoder::linux_function_key},
+      {true, false, Shape::kMouse, "Mm", &InputDecoder::sgr_mouse},
+      {true, true, Shape::kAny, "", &InputDecoder::own_key},
+      {true, false, Shape::kNumbers, "~$^@", &InputDecoder::numbered_key},
+      {true, true, Shape::kNumbers, "abcd", &InputDecoder::rxvt_arrow},
+      {true, true, Shape::kNumbers, "ABCDHFPQRSZ", &InputDecoder::lettered_key},
+  };
+  const auto fits = [&](const Form& form) {
+    if (!(s.ss3 ? form.ss3 : form.csi)) return false;
+    if (!form.finals.empty() &&
+        form.finals.find(static_cast<char>(s.final)) == std::string_view::npos)
+      return false;
+    switch (form.shape) {
+      case Shape::kBare:
+        return s.bare();
+      case Shape::kMouse:
+        return s.mouse_marker;
+      case Shape::kAny:
+        return true;
+      case Shape::kNumbers:
+        return !s.mouse_marker && s.numeric && s.intermediates.empty();
+    }
+    return false;
+  };
+  for (const Form& form : kForms) {
+    if (!fits(form)) continue;
+    const Outcome outcome = (this->*form.take)(s, sink);
+    if (outcome.kind != Outcome::Kind::kPassed) return outcome;
+  }
+  return Outcome::taken(s.end);  // not a key: dropped
+}
+
+// X10 mouse: ESC [ M and three bytes, each 32 more than its value.
+InputDecoder::Outcome InputDecoder::x10_mouse(const Sequence& s, InputSink& sink) {
+  if (s.end + 2 >= s.in.size()) {
+    if (!s.at_end) return Outcome::need_more();
+    return Outcome::taken(s.in.size());
+  }
+  const unsigned char b = s.in[s.end], x = s.in[s.end + 1], y = s.in[s.end + 2];
+  if (b < 32 || x < 32 || y < 32) return Outcome::taken(s.end);
+  mouse(b - 32, x - 32, y - 32, false, false, sink);
+  return Outcome::taken(s.end + 3);
+}
+
+// The Linux console's F1..F5: ESC [ [ A..E.
+InputDecoder::Outcome InputDecoder::linux_function_key(const Sequence& s, InputSink& sink) {
+  if (s.end >= s.in.size()) {
+    if (!s.at_end) return Outcome::need_more();
+    return Outcome::taken(s.in.size());
+  }
+  const char key = s.in[s.end];
+  if (key < 'A' || key > 'E') return Outcome::taken(s.end);
+  extended(sink, kScan[kF1 + key - 'A'][kPlain]);
+  return Outcome::taken(s.end + 1);
+}
+
+// SGR mouse: ESC [ < b ; x ; y M (press, motion) or m (release).
+InputDecoder::Outcome InputDecoder::sgr_mouse(const Sequence& s, InputSink& sink) {
+  if (s.intermediates.empty() && s.numeric && s.n.size() == 3)
+    mouse(s.n[0], s.n[1], s.n[2], s.final == 'm', true, sink);
+  return Outcome::taken(s.end);
+}
+
+// The terminal's own key strings (each begins with ESC), as their seven-bit forms.
+InputDecoder::Outcome InputDecoder::own_key(const Sequence& s, InputSink& sink) {
+  const char intro = s.ss3 ? 'O' : '[';
+  const std::string_view rest = s.in.substr(s.begin, s.end - s.begin);
+  for (const KeyString& key : keys_) {
+    if (key.bytes[1] == intro && std::string_view(key.bytes).substr(2) == rest) {
+      extended(sink, key.scan);
+      return Outcome::taken(s.end);
+    }
+  }
+  return Outcome::passed();
+}
+
+// ESC [ n ~ (and rxvt's n $ with Shift, n ^ and n @ with Ctrl), a modifier after the number.
+InputDecoder::Outcome InputDecoder::numbered_key(const Sequence& s, InputSink& sink) {
+  const Numbers& n = s.n;
+  if (n.empty()) return Outcome::taken(s.end);
+  const Key key = tilde_key(n[0]);
+  Held held = s.final == '$' ? kShift : s.final == '~' ? kPlain : kCtrl;
+  if (n.size() >= 2) held = held_by(n[1]);
+  if (key != kNoKey) extended(sink, kScan[key][held]);
+  return Outcome::taken(s.end);
+}
+
+// rxvt: ESC [ a..d Shift+arrow, ESC O a..d Ctrl+arrow.
+InputDecoder::Outcome InputDecoder::rxvt_arrow(const Sequence& s, InputSink& sink) {
+  const Key key = letter_key(static_cast<char>(s.final - 'a' + 'A'));
+  extended(sink, kScan[key][s.ss3 ? kCtrl : kShift]);
+  return Outcome::taken(s.end);
+}
+
+// ESC [ letter and ESC O letter: a modifier as the second number (ESC [ 1 ; 5 A), or after
+// ESC O as the only one (ESC O 5 A). Shift+Tab is Shift+Tab however it comes.
+InputDecoder::Outcome InputDecoder::lettered_key(const Sequence& s, InputSink& sink) {
+  const Numbers& n = s.n;
+  const Key key = letter_key(static_cast<char>(s.final));
+  Held held = kPlain;
+  if (n.size() >= 2)
+    held = held_by(n[1]);
+  else if (s.ss3 && n.size() == 1)
+    held = held_by(n[0]);
+  if (key == kBackTab && held == kPlain) held = kShift;
+  extended(sink, kScan[key][held]);
+  return Outcome::taken(s.end);
 }
 
 InputDecoder::Step InputDecoder::utf8(std::string_view in, size_t& i, bool at_end,

@@ -63,7 +63,19 @@ class InputDecoder {
   Step escape(std::string_view in, size_t& i, bool at_end, InputSink& sink);
   Step c1(std::string_view in, size_t& i, size_t length, unsigned char code, bool at_end,
           InputSink& sink);
+  struct Sequence;  // a control sequence split into its parts
+  struct Outcome;   // what one of its forms makes of it
+  static Sequence split(std::string_view in, size_t i, size_t intro, bool at_end);
   Step control_sequence(std::string_view in, size_t& i, size_t intro, bool at_end, InputSink& sink);
+  Outcome dispatch(const Sequence& s, InputSink& sink);
+  // The forms a whole control sequence can take (the table in dispatch).
+  Outcome x10_mouse(const Sequence& s, InputSink& sink);
+  Outcome linux_function_key(const Sequence& s, InputSink& sink);
+  Outcome sgr_mouse(const Sequence& s, InputSink& sink);
+  Outcome own_key(const Sequence& s, InputSink& sink);
+  Outcome numbered_key(const Sequence& s, InputSink& sink);
+  Outcome rxvt_arrow(const Sequence& s, InputSink& sink);
+  Outcome lettered_key(const Sequence& s, InputSink& sink);
   Step utf8(std::string_view in, size_t& i, bool at_end, InputSink& sink);
   void mouse(int code, int x, int y, bool release, bool sgr, InputSink& sink);
   int terminal_key(std::string_view sequence) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "display/utf8.h"
+
 namespace traxelon {
 
 namespace {
@@ -44,21 +46,10 @@ bool blank(char32_t glyph) {
 }
 
 void append_glyph(std::string& out, char32_t ch, bool utf8) {
-  if (!utf8 || ch < 0x80) {
+  if (utf8)
+    append_utf8(out, ch);
+  else
     out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 // The parameters of a sequence of the form ESC [ parameters m, or false.

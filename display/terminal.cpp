@@ -20,7 +20,6 @@
 #include "display/printable.h"
 #include "display/terminal_info.h"
 #include "display/terminal_input.h"
-#include "display/terminal_signals.h"
 
 namespace traxelon {
 
@@ -326,10 +325,6 @@ std::unique_ptr<Backend> open_terminal(std::string& problem) {
   problem = terminal->open();
   if (!problem.empty()) return nullptr;
   return terminal;
-}
-
-void end_by_signal(int sig) {
-  end_by(sig);
 }
 
 }  // namespace traxelon

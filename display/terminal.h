@@ -1,10 +1,10 @@
 // The real terminal under the console: output through the painter (every sequence from
 // terminfo, only what changed sent, the colours kept between updates), input read and decoded
-// by TerminalInput, signals and the give-back in terminal_signals.
+// by TerminalInput, signals and the give-back in endings.
 //
 // The terminal is taken when the editor first asks for input (raw modes, the alternate screen,
 // any-motion mouse reports in SGR form) and given back exactly as it was found on every way
-// out (see terminal_signals.h). A resize, or the return from a stop, repaints the whole screen.
+// out (see endings.h). A resize, or the return from a stop, repaints the whole screen.
 #pragma once
 
 #include <memory>
@@ -18,8 +18,5 @@ namespace traxelon {
 // with a terminal type that terminfo does not know, nothing is returned and `problem` holds one
 // line saying what is wrong. Destroying the backend (or its end()) gives the terminal back.
 std::unique_ptr<Backend> open_terminal(std::string& problem);
-
-// Gives the terminal back and ends the process by `sig`, as an interrupted program ends.
-[[noreturn]] void end_by_signal(int sig);
 
 }  // namespace traxelon

@@ -4,7 +4,6 @@
 #include <utility>
 
 // term.h defines a macro for every capability name, so it stays in this file.
-#include <curses.h>
 #include <term.h>
 
 namespace traxelon {
@@ -156,7 +155,7 @@ std::string Capabilities::background(int colour) const {
 std::optional<TerminalInfo> lookup_terminal(const std::string& term) {
   int error = 0;
   TERMINAL* previous = cur_term;
-  if (setupterm(term.c_str(), 1, &error) != OK) {
+  if (setupterm(term.c_str(), 1, &error) != 0) {  // 0: OK, as curses names it
     set_curterm(previous);
     return std::nullopt;
   }

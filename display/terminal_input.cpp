@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-#include "display/terminal_signals.h"
+#include "display/endings.h"
 
 namespace traxelon {
 

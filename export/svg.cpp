@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "display/utf8.h"
 #include "export/svg_path.h"
 #include "export/text_lines.h"
 #include "page/pins.h"

@@ -1,10 +1,9 @@
 #include "export/text_lines.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 
 #include "display/cp437.h"
+#include "display/utf8.h"
 
 namespace traxelon {
 
@@ -56,12 +55,6 @@ std::string utf8_lines(const GlyphSheet& sheet, int keep_from) {
     out += '\n';
   }
   return out;
-}
-
-void append_utf8(std::string& out, char32_t ch) {
-  utf8proc_uint8_t bytes[4];
-  const auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(ch), bytes);
-  out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
 }
 
 }  // namespace traxelon

@@ -30,7 +30,4 @@ struct Extent {
 };
 Extent extent_of(const GlyphSheet& sheet);
 
-// Appends `ch` to `out` as UTF-8.
-void append_utf8(std::string& out, char32_t ch);
-
 }  // namespace traxelon

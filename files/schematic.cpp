@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "display/endings.h"
+#include "display/menu_message.h"
 #include "display/printable.h"
 #include "display/screen.h"
-#include "files/held_signals.h"
 #include "files/journal.h"
 #include "files/pair_directory.h"
 #include "files/recovery.h"
 #include "files/store.h"
-#include "interaction/editor.h"
-#include "interaction/menu_message.h"
 
 namespace traxelon {
 

@@ -1,12 +1,13 @@
 #include "interaction/editor.h"
 
+#include "display/endings.h"
+#include "display/menu_message.h"
 #include "display/screen.h"
 #include "files/schematic.h"
 #include "help/help.h"
 #include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
-#include "interaction/menu_message.h"
 #include "page/pickup.h"
 #include "page/shift.h"
 
@@ -96,14 +97,6 @@ void click_path(Page& page, Console& con, const Regs& outregs, History& history,
 }
 
 }  // namespace
-
-void quit(Console& con) {
-  Regs inregs, outregs;
-  inregs.ax = 2;  // hide the pointer
-  con.mouse(inregs, outregs);
-  con.clrscr();
-  con.exit(1, /*deliberate=*/true);
-}
 
 void run_editor(Page& page, Console& con) {
   History history;

@@ -15,7 +15,4 @@ namespace traxelon {
 // watch.
 [[noreturn]] void run_editor(Page& page, Console& con, History& history);
 
-// Hides the pointer, clears the screen and ends the process with status 1.
-[[noreturn]] void quit(Console& con);
-
 }  // namespace traxelon

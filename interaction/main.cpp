@@ -31,7 +31,7 @@ int run() {
   try {
     run_editor(*page, con);
   } catch (const ProcessEnd& end) {
-    if (end.signal != 0) end_by_signal(end.signal);
+    if (end.signal != 0) end_by(end.signal);
     if (end.deliberate)
       disarm_recovery();  // the page goes with this frame; a late signal must not read it
     else

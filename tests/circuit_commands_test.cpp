@@ -42,8 +42,8 @@ void write_resistor(const fs::path& dir, const std::string& label = "R1 10k") {
 
 TEST(CircuitCommands, HelpTellsBoth) {
   const auto r = run_traxelon({"--help"});
-  for (const char* form : {"traxelon netlist [-o FILE] [--no-models] [DIRECTORY]",
-                           "traxelon check [--werror] [-f FORMAT] [DIRECTORY]", "--werror",
+  for (const char* form : {"traxelon netlist [-o FILE] [--no-models] [DIRECTORY...]",
+                           "traxelon check [--werror] [-f FORMAT] [DIRECTORY...]", "--werror",
                            "--no-models", "--format=FORMAT"})
     EXPECT_NE(r.out.find(form), std::string::npos) << form;
   for (const char* command : {"netlist", "check"})
@@ -52,11 +52,11 @@ TEST(CircuitCommands, HelpTellsBoth) {
 
 TEST(CircuitCommands, UsageErrorsComplainInOneLineAndEndWithTwo) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"netlist", "a", "b"}, "traxelon: unexpected argument 'b'"},
+      {{"netlist", "-o", "x", "a", "b"},
+       "traxelon: option '--output' applies to one DIRECTORY only"},
       {{"netlist", "--format=svg"}, "traxelon: unknown option '--format'"},
       {{"netlist", "--output="}, "traxelon: option '--output' needs a file name"},
       {{"netlist", "--werror"}, "traxelon: unknown option '--werror'"},
-      {{"check", "a", "b"}, "traxelon: unexpected argument 'b'"},
       {{"check", "-o", "x"}, "traxelon: unknown option '-o'"},
       {{"check", "--werror=yes"}, "traxelon: option '--werror' takes no value"},
       {{"check", "--format=xml"}, "traxelon: unknown format 'xml' (choose text or json)"},
@@ -185,6 +185,59 @@ TEST(CircuitCommands, CheckWritesJsonForTools) {
   r = run_traxelon({"check", "--format=json", dir.string()});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(nlohmann::json::parse(r.out)["findings"], nlohmann::json::array());
+}
+
+// Several directories in one call: each read in turn, the output of each after the one before,
+// the findings naming their directories; one that cannot be read is told, and the rest are read.
+TEST(CircuitCommands, SeveralDirectoriesAreReadInTurn) {
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.path();
+  const std::string odd = "odd\x1b[2J";  // a name that would clear the screen
+  for (const std::string& name : {std::string("good"), std::string("bad"), odd})
+    fs::create_directory(dir / name);
+  write_resistor(dir / "good");
+  write_resistor(dir / "bad", "R1");  // no value: an error
+  write_resistor(dir / odd, "R1");
+  const testing::ProgramOptions here{.cwd = dir.string()};
+
+  auto r = run_traxelon({"check", "good", "missing", "bad", odd}, here);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "bad/traxelon.txt:2:1: error: R1 has no value; it is left out\n"
+            "odd?[2J/traxelon.txt:2:1: error: R1 has no value; it is left out\n");
+  EXPECT_EQ(r.err, "traxelon: cannot read 'missing/traxelon.txt': No such file or directory\n");
+  // All well: 0, and one directory alone is told as it always was.
+  r = run_traxelon({"check", "good", "./good/"}, here);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(run_traxelon({"check", "bad"}, here).out,
+            "traxelon.txt:2:1: error: R1 has no value; it is left out\n");
+
+  // JSON: one object a line, a directory after the other.
+  r = run_traxelon({"check", "--format=json", "good", "bad"}, here);
+  EXPECT_EQ(r.status, 1);
+  const size_t first_end = r.out.find('\n');
+  ASSERT_NE(first_end, std::string::npos);
+  const auto first = nlohmann::json::parse(r.out.substr(0, first_end));
+  const auto second = nlohmann::json::parse(r.out.substr(first_end + 1));
+  EXPECT_EQ(first["file"], "good/traxelon.txt");
+  EXPECT_EQ(first["findings"], nlohmann::json::array());
+  EXPECT_EQ(second["file"], "bad/traxelon.txt");
+  EXPECT_EQ(second["findings"][0]["code"], "missing-value");
+
+  // The netlists one after the other, as each alone.
+  const std::string good = run_traxelon({"netlist", "good"}, here).out;
+  ASSERT_FALSE(good.empty());
+  r = run_traxelon({"netlist", "good", "missing", "good"}, here);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, good + good);
+  EXPECT_EQ(r.err, "traxelon: cannot read 'missing/traxelon.txt': No such file or directory\n");
+
+  // Once standard output fails, nothing more is tried or said.
+  r = testing::run_program(
+      {"sh", "-c", "exec \"$0\" check bad bad bad >/dev/full", TRAXELON_BINARY}, here);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "traxelon: cannot write standard output: No space left on device\n");
 }
 
 TEST(CircuitCommands, NetlistBringsTheModelsItUsesUnlessToldNot) {

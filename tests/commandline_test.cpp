@@ -65,7 +65,8 @@ TEST(CommandLine, UsageErrorsComplainInOneLineAndEndWithTwo) {
       {{"export", "--format=svg", "--theme=dark"},
        "traxelon: unknown theme 'dark' (choose paper or screen)"},
       {{"export", "--theme=screen"}, "traxelon: option '--theme' applies to --format=svg only"},
-      {{"export", "a", "b"}, "traxelon: unexpected argument 'b'"},
+      {{"export", "--output=x", "a", "b"},
+       "traxelon: option '--output' applies to one DIRECTORY only"},
       {{"export", "--output-dir=x"}, "traxelon: unknown option '--output-dir'"},
       {{"import"}, "traxelon: import needs the FILE to read"},
       {{"import", "a", "b"}, "traxelon: unexpected argument 'b'"},
@@ -159,6 +160,21 @@ TEST(CommandLine, ExportTellsWhichFileItCouldNotReadOrWrite) {
   r = run_traxelon({"export", "-o", "/dev/full"}, {.cwd = dir.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "traxelon: cannot write '/dev/full': No space left on device\n");
+}
+
+TEST(CommandLine, ExportOfSeveralDirectoriesWritesOneAfterTheOther) {
+  testing::ScratchDir scratch;
+  const fs::path dir = scratch.path();
+  for (const char* name : {"a", "b"}) fs::create_directory(dir / name);
+  testing::write_bytes(dir / "a/traxelon.txt", "  R1" + std::string(71, ' ') + "\r\n");
+  testing::write_bytes(dir / "b/traxelon.txt", "C2" + std::string(73, ' ') + "\r\n");
+  const auto r =
+      run_traxelon({"export", "-f", "markdown", "a", "missing", "b"}, {.cwd = dir.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "```text\n  R1\n```\n```text\nC2\n```\n");
+  EXPECT_EQ(r.err, "traxelon: cannot read 'missing/traxelon.txt': No such file or directory\n");
+  // "-" is standard output, which goes with any number of them.
+  EXPECT_EQ(run_traxelon({"export", "-o", "-", "a", "b"}, {.cwd = dir.string()}).out, "  R1\nC2\n");
 }
 
 TEST(CommandLine, ImportTellsWhatItCouldNotDo) {

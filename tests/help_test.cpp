@@ -12,11 +12,14 @@
 #include "harness.h"
 #include "help/pages.h"
 #include "menu_bar.h"
+#include "page_differences.h"
 #include "scratch_dir.h"
 
 namespace traxelon {
 namespace {
 
+using testing::differences;
+using testing::Fields;
 using testing::kCtrlR;
 using testing::kHelpZone;
 using testing::kResistor;
@@ -126,17 +129,6 @@ void expect_layout(const Display& d, const Layout& layout) {
   EXPECT_EQ(d.cursor_row, layout.prompt.row);
 }
 
-void expect_same_page(const Page& a, const Page& b) {
-  EXPECT_TRUE(a.map == b.map) << "map";
-  EXPECT_TRUE(a.occupied == b.occupied) << "occupied";
-  EXPECT_EQ(a.pick, b.pick);
-  EXPECT_EQ(a.object, b.object);
-  EXPECT_EQ(a.total, b.total);
-  EXPECT_TRUE(a.swap == b.swap) << "swap";
-  EXPECT_EQ(a.character, b.character);
-  EXPECT_EQ(a.c, b.c);
-}
-
 // The screen `screen` paints for the page: the picture in yellow on blue under the menu bar.
 void expect_drawing(const Session& s) {
   for (int row = 1; row < kRows; ++row)
@@ -179,7 +171,7 @@ TEST(HelpPages, AnyThreeKeysReturnToTheDrawingWithThePageUnchanged) {
   draw(after).click(kHelpZone, 0).key(' ').key(kCtrlR).key(13).run();  // Ctrl+R and Enter too
 
   EXPECT_EQ(pages_shown(after), (std::vector<int>{1, 2, 3}));
-  expect_same_page(after.page(), before.page());
+  EXPECT_EQ(differences(after.page(), before.page(), Fields::kPicture | Fields::kKeys), "");
   expect_drawing(after);
   EXPECT_EQ(after.page().x, kHelpZone);  // the text position stays on the Help click
   EXPECT_EQ(after.page().y, 0);
@@ -322,7 +314,7 @@ TEST(HelpPages, RepaintsThePageAndLeavesTheCursorBehindTheLastPrompt) {
     SCOPED_TRACE("page " + std::to_string(i + 1));
     expect_layout(backend.frames[i], kLayouts[i]);
   }
-  expect_same_page(page, before);
+  EXPECT_EQ(differences(page, before, Fields::kPicture | Fields::kKeys), "");
   EXPECT_EQ(page.x, before.x);
   EXPECT_EQ(page.y, before.y);
   ScriptedBackend unused;

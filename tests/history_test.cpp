@@ -6,15 +6,13 @@
 
 #include "history/step.h"
 #include "page/shift.h"
+#include "page_differences.h"
 #include "splitmix.h"
 
 namespace traxelon {
 namespace {
 
-bool same_state(const Page& a, const Page& b) {
-  return a.map == b.map && a.occupied == b.occupied && a.swap == b.swap && a.pick == b.pick &&
-         a.object == b.object && a.total == b.total && a.x == b.x && a.y == b.y;
-}
+using testing::differences;
 
 TEST(History, KeepsTheLast1000StepsAndForgetsTheOlderOnes) {
   Page page;
@@ -32,10 +30,10 @@ TEST(History, KeepsTheLast1000StepsAndForgetsTheOlderOnes) {
   EXPECT_EQ(history.undo_steps(), 1000u);
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(history.undo(page)) << i;
   EXPECT_FALSE(history.undo(page));
-  EXPECT_TRUE(same_state(page, states[5]));  // the first five steps are forgotten
+  EXPECT_EQ(differences(page, states[5]), "");  // the first five steps are forgotten
   for (int i = 0; i < 1000; ++i) ASSERT_TRUE(history.redo(page)) << i;
   EXPECT_FALSE(history.redo(page));
-  EXPECT_TRUE(same_state(page, states.back()));
+  EXPECT_EQ(differences(page, states.back()), "");
 }
 
 // Every cell, anchor and field holding some value, as a loaded file and long editing can leave.
@@ -72,9 +70,9 @@ TEST(History, AShiftStepKeepsOnlyWhatTheShiftPushedOutAndBringsItBack) {
 
       Page page = after;
       undo_step(page, step);
-      EXPECT_TRUE(same_state(page, before));
+      EXPECT_EQ(differences(page, before), "");
       redo_step(page, step);
-      EXPECT_TRUE(same_state(page, after));
+      EXPECT_EQ(differences(page, after), "");
     }
   }
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "display/endings.h"
 #include "files/disk.h"
-#include "files/held_signals.h"
 #include "files/schematic.h"
 #include "fuzz/memory_disk.h"
 #include "harness.h"

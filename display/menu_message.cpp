@@ -1,4 +1,4 @@
-#include "interaction/menu_message.h"
+#include "display/menu_message.h"
 
 namespace traxelon {
 
