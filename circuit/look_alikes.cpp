@@ -11,7 +11,9 @@ namespace traxelon::circuit {
 namespace {
 
 // A piece of a symbol as rows of cells: a character stands for itself, a blank for any cell, a
-// dot for a cell that is no wire (so that a capacitor's plates are not two runs of wire).
+// dot for a cell that is no wire (so that a capacitor's plates, or a ground's bars, are not runs
+// of wire). Where one shape holds another (a transformer's windings are an inductor's loops),
+// the larger comes first, as the first that fits a piece names it.
 struct Shape {
   const char* what;
   std::vector<std::string_view> rows;
@@ -29,9 +31,18 @@ const Shape kShapes[] = {
     {"a diode", {">|"}},
     {"a diode", {".---.", "  ^  "}},
     {"a diode", {"  v  ", ".---."}},
+    {"a transformer", {")||(", ")||("}},
     {"an inductor", {"O_O"}},
     {"an inductor", {")", ")", ")"}},
     {"an inductor", {"(", "(", "("}},
+    {"a ground symbol", {"  |  ", "-----", ".---.", " .-. "}},
+    {"a voltage source", {"( + )"}},
+    {"a voltage source", {"( ~ )"}},
+    {"a current source", {"( ^ )", "( | )"}},
+    {"a current source", {"( | )", "( v )"}},
+    {"a switch", {"o/  o"}},
+    {"a MOSFET", {"||<"}},
+    {"a MOSFET", {"||>"}},
 };
 
 }  // namespace

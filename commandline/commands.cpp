@@ -18,8 +18,6 @@
 #include "files/schematic.h"
 #include "files/store.h"
 #include "import/drawing_import.h"
-#include "page/menu_sets.h"
-#include "wiring/components.h"
 
 namespace traxelon {
 
@@ -85,23 +83,6 @@ int write_result(const std::string& path, const std::string& dir, std::string_vi
   return 0;
 }
 
-namespace {
-
-// The circuit does not read the symbols of the menu bar's second set yet: rather than write them
-// as something they are not, netlist and check refuse a drawing that holds one, each told as an
-// error at its reference point.
-std::vector<circuit::Finding> unread_symbols(const Page& page) {
-  std::vector<circuit::Finding> found;
-  for (const wiring::Placement& p : wiring::components_of(page))
-    if (const MenuSymbol* symbol = second_set_symbol(p.record))
-      found.push_back(
-          {p.col, p.row, circuit::Severity::kError, "unread-symbol",
-           std::string(symbol->name) + ": netlist and check do not read this symbol yet"});
-  return found;
-}
-
-}  // namespace
-
 int run_export(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, false);
   if (!page) return 1;
@@ -112,14 +93,6 @@ int run_export(const Invocation& inv) {
 int run_netlist(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
-  if (const auto unread = unread_symbols(*page); !unread.empty()) {
-    for (const circuit::Finding& f : unread) {
-      std::string line = circuit::format_finding(f, false);
-      line.pop_back();  // its line end
-      complain(line);
-    }
-    return 1;
-  }
   return write_result(inv.output, inv.directory,
                       circuit::netlist(circuit::Circuit(*page), {.models = inv.models}), "read");
 }
@@ -127,8 +100,7 @@ int run_netlist(const Invocation& inv) {
 int run_check(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
-  std::vector<circuit::Finding> found = unread_symbols(*page);
-  if (found.empty()) found = circuit::check(circuit::Circuit(*page));
+  const std::vector<circuit::Finding> found = circuit::check(circuit::Circuit(*page));
   std::string report;
   bool errors = false;
   for (const circuit::Finding& f : found) {

@@ -46,7 +46,9 @@ CircuitSimulation simulate_circuit(const circuit::Circuit& circuit, const Analys
   CircuitSimulation out;
   const auto& nets = circuit.nets();
   if (std::none_of(nets.begin(), nets.end(), [](const circuit::Net& n) { return n.name == "0"; })) {
-    out.error = "the circuit has no ground: label a net GND, VSS or 0";
+    out.error =
+        "the circuit has no ground: draw the ground symbol (G of the second set, Tab) or label a "
+        "net GND, VSS or 0";
     return out;
   }
   Simulation run = simulate(circuit::netlist(circuit), analysis, limit);

@@ -135,7 +135,8 @@ TEST_F(SimulateCommand, EachFailureIsOneClearLineAndStatusOne) {
        drawing_of({{kResistor, "R1 1k", "A", "B"}, {kResistor, "R2 1k", "A", "B"}}),
        {},
        {},
-       "traxelon: cannot simulate: the circuit has no ground: label a net GND, VSS or 0\n"},
+       "traxelon: cannot simulate: the circuit has no ground: draw the ground symbol (G of the "
+       "second set, Tab) or label a net GND, VSS or 0\n"},
       {"floating node",
        drawing_of({{kResistor, "R1 1k", "A", "B"},
                    {kResistor, "R2 1k", "A", "B"},
