@@ -271,7 +271,8 @@ class Checker {
 
   // Registered symbols that no longer stand whole. One whose cells on the sheet are intact but
   // that reaches past its last column lost the cells there when it was saved (the screen shows
-  // columns 75..79, the text file keeps 0..74): that is told where the lost cells begin.
+  // columns 75..79, the text file keeps 0..74): that is told where the lost cells begin on the
+  // screen, or at its reference point when none of them is on it (all in the hidden column).
   void overdrawn() {
     const Page& page = c_.page();
     for (int row = kSheetTop; row <= kSheetBottom; ++row) {
@@ -279,14 +280,20 @@ class Checker {
         const int16_t entry = page.occupied[cell_position(col, row)];
         if (!is_record(entry) || component[entry][0] == 0 || symbol_appears(page, entry, col, row))
           continue;
-        bool intact = true;
-        std::optional<std::pair<int, int>> cut;  // (row, col) of the first cell past the sheet
+        bool intact = true, past = false;
+        std::pair<int, int> cut(row, col);  // (row, col) of the first lost cell on the screen
+        bool seen = false;
         for_each_symbol_cell(entry, col, row, [&](int c, int r, uint8_t code) {
-          if (c >= kSheetColumns && (!cut || std::pair(r, c) < *cut)) cut = std::pair(r, c);
-          if (c < kSheetColumns && sheet_code(page, c, r) != code) intact = false;
+          if (c < kSheetColumns) {
+            intact = intact && sheet_code(page, c, r) == code;
+            return;
+          }
+          past = true;
+          const bool shown = c < kAnchorColumns && r >= kSheetTop && r <= kSheetBottom;
+          if (shown && (!seen || std::pair(r, c) < cut)) cut = std::pair(r, c), seen = true;
         });
-        if (intact && cut) {
-          add(cut->second, cut->first, Severity::kWarning, "symbol-past-last-column",
+        if (intact && past) {
+          add(cut.second, cut.first, Severity::kWarning, "symbol-past-last-column",
               std::string(symbol_noun(entry)) + " registered at " + place(col, row) +
                   " reaches past column 75, the last the text file keeps; it is left out");
         } else {

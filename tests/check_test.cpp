@@ -326,6 +326,7 @@ TEST(Check, SymbolsCutOffByTheTextFilesLastColumn) {
   testing::stamp(page, 0, 70, 5);   // a horizontal resistor, cells 71..83
   testing::stamp(page, 1, 76, 8);   // a vertical one in column 76, all of it beyond the file
   testing::stamp(page, 6, 72, 15);  // a transistor whose collector and emitter reach past it
+  testing::stamp(page, 0, 79, 20);  // a resistor whose first cell is in the hidden column
   for (int col = 75; col < kMapColumns; ++col)
     for (int row = 0; row < kMapRows; ++row) page.map[col][row] = ' ';  // as loaded
   // What is left of the resistor is wire like any other, and its ends touch nothing.
@@ -337,7 +338,10 @@ TEST(Check, SymbolsCutOffByTheTextFilesLastColumn) {
             "traxelon.txt:9:77: warning: vertical resistor registered at 8:77 reaches past "
             "column 75, the last the text file keeps; it is left out\n"
             "traxelon.txt:13:79: warning: transistor registered at 15:73 reaches past column 75, "
-            "the last the text file keeps; it is left out\n");
+            "the last the text file keeps; it is left out\n"
+            // Told in the last column of the screen, which the hidden one is past.
+            "traxelon.txt:20:80: warning: horizontal resistor registered at 20:80 reaches past "
+            "column 75, the last the text file keeps; it is left out\n");
 }
 
 TEST(Check, WerrorMakesEveryWarningAnError) {
