@@ -1,6 +1,9 @@
 #include "circuit/look_alikes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <tuple>
 
@@ -45,6 +48,30 @@ const Shape kShapes[] = {
     {"a MOSFET", {"||>"}},
 };
 
+// The first cell of a shape that holds a character of its own: where a place is ruled out
+// fastest, since most cells of a picture hold none of a shape's characters.
+struct Anchor {
+  int dx = 0, dy = 0;
+  uint8_t code = 0;
+};
+
+const std::array<Anchor, std::size(kShapes)>& anchors() {
+  static const std::array<Anchor, std::size(kShapes)> all = [] {
+    std::array<Anchor, std::size(kShapes)> a{};
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+      const Shape& shape = kShapes[i];
+      for (size_t dy = 0, done = 0; dy < shape.rows.size() && !done; ++dy)
+        for (size_t dx = 0; dx < shape.rows[dy].size() && !done; ++dx)
+          if (const char c = shape.rows[dy][dx]; c != ' ' && c != '.') {
+            a[i] = {int(dx), int(dy), static_cast<uint8_t>(c)};
+            done = 1;
+          }
+    }
+    return a;
+  }();
+  return all;
+}
+
 }  // namespace
 
 std::vector<LookAlike> find_look_alikes(
@@ -62,7 +89,10 @@ std::vector<LookAlike> find_look_alikes(
   // A shape's corner may lie off the sheet, where only its blanks and dots fall.
   for (int row = kSheetTop - 2; row <= kSheetBottom; ++row) {
     for (int col = -2; col < kSheetColumns; ++col) {
-      for (const Shape& shape : kShapes) {
+      for (size_t i = 0; i < std::size(kShapes); ++i) {
+        const Shape& shape = kShapes[i];
+        const Anchor& anchor = anchors()[i];
+        if (sheet_code(page, col + anchor.dx, row + anchor.dy) != anchor.code) continue;
         bool fits = true;
         for (size_t dy = 0; dy < shape.rows.size() && fits; ++dy) {
           for (size_t dx = 0; dx < shape.rows[dy].size() && fits; ++dx) {
