@@ -171,11 +171,21 @@ class Checker {
   void shorted() {
     for (const Device& d : c_.devices()) {
       if (d.pins.size() < 2) continue;
+      const auto [col, row] = place_of(d);
       const Net& net = c_.net_of(d.pins.front());
       if (std::any_of(d.pins.begin(), d.pins.end(),
-                      [&](const DevicePin& p) { return &c_.net_of(p) != &net; }))
+                      [&](const DevicePin& p) { return &c_.net_of(p) != &net; })) {
+        // A transformer's winding is a part of its own.
+        if (d.kind != Kind::kTransformer || d.pins.size() != 4) continue;
+        for (size_t w : {0, 2}) {
+          const Net& end = c_.net_of(d.pins[w]);
+          if (&end == &c_.net_of(d.pins[w + 1]))
+            add(col, row, Severity::kError, "shorted-part",
+                d.name + "'s " + (w == 0 ? "primary" : "secondary") +
+                    " is shorted: both its ends are on net " + end.name);
+        }
         continue;
-      const auto [col, row] = place_of(d);
+      }
       add(col, row, Severity::kError, "shorted-part",
           d.name + " is shorted: " + (d.pins.size() == 2 ? "both" : "all") +
               " its pins are on net " + net.name);
@@ -236,21 +246,33 @@ class Checker {
               "net " + net.name + " has only one connection, " + d.name + " " + pin.name());
         }
       }
-      if (net.names.size() < 2) continue;
-      // Where the second name stands.
-      for (const Touch& t : c_.tracer().touches()) {
-        if (c_.net_of_group(t.group) != &net || net_key(t.word) != net_key(net.names[1])) continue;
-        const Label& label = c_.labels().all()[static_cast<size_t>(t.label)];
-        add(label.col, label.row, Severity::kWarning, "net-named-twice",
-            "net named both " + net.names[0] + " and " + net.names[1]);
-        break;
-      }
+      // A ground symbol makes its net the ground, whatever a label calls it.
+      if (net.grounded)
+        for (const std::string& name : net.names)
+          if (!is_ground_name(name)) {
+            name_told(net, name,
+                      "net named both " + name + " and the ground, as a ground symbol is on it");
+            break;
+          }
+      if (net.names.size() >= 2)
+        name_told(net, net.names[1], "net named both " + net.names[0] + " and " + net.names[1]);
+    }
+  }
+
+  // Tells `message` where the label that gives `net` the name `name` stands.
+  void name_told(const Net& net, const std::string& name, const std::string& message) {
+    for (const Touch& t : c_.tracer().touches()) {
+      if (c_.net_of_group(t.group) != &net || net_key(t.word) != net_key(name)) continue;
+      const Label& label = c_.labels().all()[static_cast<size_t>(t.label)];
+      add(label.col, label.row, Severity::kWarning, "net-named-twice", message);
+      return;
     }
   }
 
   // Registered symbols that no longer stand whole. One whose cells on the sheet are intact but
   // that reaches past its last column lost the cells there when it was saved (the screen shows
-  // columns 75..79, the text file keeps 0..74): that is told where the lost cells begin.
+  // columns 75..79, the text file keeps 0..74): that is told where the lost cells begin on the
+  // screen, or at its reference point when none of them is on it (all in the hidden column).
   void overdrawn() {
     const Page& page = c_.page();
     for (int row = kSheetTop; row <= kSheetBottom; ++row) {
@@ -258,14 +280,20 @@ class Checker {
         const int16_t entry = page.occupied[cell_position(col, row)];
         if (!is_record(entry) || component[entry][0] == 0 || symbol_appears(page, entry, col, row))
           continue;
-        bool intact = true;
-        std::optional<std::pair<int, int>> cut;  // (row, col) of the first cell past the sheet
+        bool intact = true, past = false;
+        std::pair<int, int> cut(row, col);  // (row, col) of the first lost cell on the screen
+        bool seen = false;
         for_each_symbol_cell(entry, col, row, [&](int c, int r, uint8_t code) {
-          if (c >= kSheetColumns && (!cut || std::pair(r, c) < *cut)) cut = std::pair(r, c);
-          if (c < kSheetColumns && sheet_code(page, c, r) != code) intact = false;
+          if (c < kSheetColumns) {
+            intact = intact && sheet_code(page, c, r) == code;
+            return;
+          }
+          past = true;
+          const bool shown = c < kAnchorColumns && r >= kSheetTop && r <= kSheetBottom;
+          if (shown && (!seen || std::pair(r, c) < cut)) cut = std::pair(r, c), seen = true;
         });
-        if (intact && cut) {
-          add(cut->second, cut->first, Severity::kWarning, "symbol-past-last-column",
+        if (intact && past) {
+          add(cut.second, cut.first, Severity::kWarning, "symbol-past-last-column",
               std::string(symbol_noun(entry)) + " registered at " + place(col, row) +
                   " reaches past column 75, the last the text file keeps; it is left out");
         } else {
@@ -330,8 +358,9 @@ class Checker {
   }
 
   void names_and_values() {
-    std::map<std::string, const Device*> first;
+    std::map<std::string, const Device*> first, written;
     for (const Device& d : c_.devices()) {
+      if (d.kind == Kind::kGround) continue;  // no name, no value, no line
       const auto [col, row] = place_of(d);
       auto [it, fresh] = first.emplace(folded(d.name), &d);
       if (!fresh) {
@@ -339,30 +368,61 @@ class Checker {
         add(col, row, Severity::kError, "duplicate-name",
             "two symbols named " + d.name + ", the other at " + place(fc, fr));
       }
+      // The names of the lines a part is written as, which SPICE wants apart too: a
+      // potentiometer R1 is the resistors R1_A and R1_B, and a resistor may be named so.
+      for (const SpiceLine& line : device_lines(c_, d).lines) {
+        auto [at, own] = written.emplace(folded(line.name), &d);
+        if (own || at->second == &d || folded(at->second->name) == folded(d.name)) continue;
+        const auto [fc, fr] = place_of(*at->second);
+        add(col, row, Severity::kError, "duplicate-name",
+            "two symbols written as " + line.name + " (" + at->second->name + " and " + d.name +
+                "), the other at " + place(fc, fr));
+      }
       if (d.pins.empty()) continue;  // one with no pins is left out
-      if (!d.stray.empty())
-        add(col, row, Severity::kError, "not-a-unit",
-            shown(d.stray) + " after the value of " + d.name + " is no unit of " +
-                kind_noun(d.kind) + "; it is left out");
+      if (!d.stray.empty()) {
+        if (is_passive(d.kind))
+          add(col, row, Severity::kError, "not-a-unit",
+              shown(d.stray) + " after the value of " + d.name + " is no unit of " +
+                  kind_noun(d.kind) + "; it is left out");
+        else if (d.value.empty())
+          add(col, row, Severity::kError, "unread-value",
+              d.name + "'s value " + shown(d.stray) + " is none of " + kind_noun(d.kind) + " (" +
+                  value_hint(d.kind) + "); it is left out");
+        else
+          add(col, row, Severity::kError, "unread-value",
+              shown(d.stray) + " after the value of " + d.name + " is no part of " +
+                  kind_noun(d.kind) + "'s value (" + value_hint(d.kind) + "); it is left out");
+        continue;
+      }
       if (const Model* m = find_model(d.value); m && m->kind != d.kind)
         add(col, row, Severity::kError, "wrong-model",
             d.name + " names " + d.value + ", the model of " + kind_noun(m->kind));
       if (!d.value.empty()) continue;
-      switch (d.kind) {
-        case Kind::kDiode:
-        case Kind::kTransistor:
-          add(col, row, Severity::kWarning, "missing-model",
-              d.name + " has no model, " + model_of(d) + " is used");
-          break;
-        case Kind::kOpAmp:
-        case Kind::kBox:
-          add(col, row, Severity::kWarning, "missing-subcircuit",
-              d.name + " names no subcircuit, " + model_of(d) + " is used");
-          break;
-        default:
-          add(col, row, Severity::kError, "missing-value",
-              d.name + " has no value; it is left out");
-      }
+      if (has_model(d.kind))
+        add(col, row, Severity::kWarning, "missing-model",
+            d.name + " has no model, " + model_of(d) + " is used");
+      else if (d.kind == Kind::kOpAmp || d.kind == Kind::kBox)
+        add(col, row, Severity::kWarning, "missing-subcircuit",
+            d.name + " names no subcircuit, " + model_of(d) + " is used");
+      else if (needs_value(d.kind))
+        add(col, row, Severity::kError, "missing-value", d.name + " has no value; it is left out");
+    }
+  }
+
+  // What a value of a part of kind `kind` is, for a message about one that is not.
+  static const char* value_hint(Kind kind) {
+    switch (kind) {
+      case Kind::kVoltageSource:
+      case Kind::kCurrentSource:
+        return "a number, DC, AC, SIN(...) or PULSE(...)";
+      case Kind::kSwitch:
+        return "open or closed";
+      case Kind::kPotentiometer:
+        return "a resistance and a position, 10k 30%";
+      case Kind::kTransformer:
+        return "a turns ratio and a primary inductance, 1:10 10mH";
+      default:
+        return "a model";
     }
   }
 

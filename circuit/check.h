@@ -5,15 +5,18 @@
 // cell further on, a gap in a box's outline is there, or it stands against a wire it does not
 // join), a pin that touches no wire and no label, a box that nothing reaches (it has no pins,
 // and the netlist leaves it out), a net with only one connection (a pin or a label naming it),
-// a part whose pins are all on one net, two parts with the same name, a diode or transistor
-// naming a model of the library that is another kind of part's, a resistor, capacitor or
-// inductor without a value or with text after it that is no unit of its kind (the netlist
-// leaves it out). Warnings: a crossing where three or four wires end, or next to where one of
-// them ends, without a +; a registered symbol overdrawn so that its cells no longer hold its
-// characters, or one that reaches past the text file's last column (told where its
-// lost cells begin); a piece of the picture that looks like a symbol but is none; a part label that
-// belongs to no symbol, or stands too far from its own; a diode, transistor or amplifier whose
-// label names no model or subcircuit; a net with two names.
+// a part whose pins are all on one net (or a transformer's winding whose two ends are), two
+// parts with the same name or whose SPICE lines would share one, a diode, transistor or MOSFET
+// naming a model of the library that is another kind of part's, a resistor, capacitor,
+// inductor, source, potentiometer or transformer without a value, or with text after it that
+// is no unit of its kind or not read as part of its value (the netlist leaves it out).
+// Warnings: a crossing where three or four wires end, or next to where one of them ends,
+// without a +; a registered symbol overdrawn so that its cells no longer hold its characters,
+// or one that reaches past the text file's last column (told where its lost cells begin); a
+// piece of the picture that looks like a symbol but is none; a part label that belongs to no
+// symbol, or stands too far from its own; a diode, transistor, MOSFET or amplifier whose label
+// names no model or subcircuit; a net with two names, or named by a label and grounded by a
+// ground symbol.
 #pragma once
 
 #include <string>

@@ -48,6 +48,14 @@ Circuit::Circuit(const Page& page)
     if (fresh) continue;
     named.join(it->second, t.group);
   }
+  // A ground symbol names its net the ground.
+  for (const Device& d : devices_) {
+    if (d.kind != Kind::kGround) continue;
+    for (const DevicePin& pin : d.pins) {
+      auto [it, fresh] = group_named.emplace("0", pin.group);
+      if (!fresh) named.join(it->second, pin.group);
+    }
+  }
 
   // Nets: the groups with a pin or a label, with those that labels merged into them, in
   // reading order of their first cell (the groups are numbered so).
@@ -68,6 +76,8 @@ Circuit::Circuit(const Page& page)
     }
     Net& net = nets_[static_cast<size_t>(n)];
     net.pins.insert(net.pins.end(), pins_of[g].begin(), pins_of[g].end());
+    for (const PinRef& p : pins_of[g])
+      net.grounded |= devices_[static_cast<size_t>(p.device)].kind == Kind::kGround;
     for (const Touch* t : touches_of[g])
       if (is_net_name(t->word)) net.labels.push_back(t->label);
   }
@@ -103,14 +113,14 @@ Circuit::Circuit(const Page& page)
     }
   }
 
-  // The ground, else the first name given, else the name of a pin on it, else the next free
-  // N-number. A pin's name stays the same while that pin's net does, wherever the drawing grows:
-  // the first pin by device name and pin number, of the parts whose labels name them before
-  // those named by their place.
+  // The ground (by a ground symbol or a name), else the first name given, else the name of a
+  // pin on it, else the next free N-number. A pin's name stays the same while that pin's net does,
+  // wherever the drawing grows: the first pin by device name and pin number, of the parts whose
+  // labels name them before those named by their place.
   int next = 1;
   for (Net& net : nets_) {
-    if (std::any_of(net.names.begin(), net.names.end(),
-                    [](const std::string& w) { return is_ground_name(w); })) {
+    if (net.grounded || std::any_of(net.names.begin(), net.names.end(),
+                                    [](const std::string& w) { return is_ground_name(w); })) {
       net.name = "0";
       continue;
     }

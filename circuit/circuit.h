@@ -1,11 +1,11 @@
 // The circuit a drawing shows: its devices, and the nets that join their pins. The groups of
 // joined cells that the tracer finds become nets; groups whose labels say the same name are one
 // net (as in SPICE, whose names are the same in any case), and GND, VSS and 0 name the ground,
-// node 0. A net takes the name of its first label in reading order; the others are named after
-// a pin on them, R1_2 for pin 2 of R1, so that a net keeps its name while that pin stays on it
-// however the rest of the drawing changes (the first pin by device name and pin number, of
-// parts their labels name before the others); a net without pins gets N001, N002, ... in
-// reading order. No name is given twice.
+// node 0, as does a ground symbol on a net. A net takes the name of its first label in reading
+// order; the others are named after a pin on them, R1_2 for pin 2 of R1, so that a net keeps its
+// name while that pin stays on it however the rest of the drawing changes (the first pin by device
+// name and pin number, of parts their labels name before the others); a net without pins gets N001,
+// N002, ... in reading order. No name is given twice.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,7 @@ struct Net {
                                    // beside it that gives no name is no connection
   std::vector<std::string> names;  // the names those labels give, in reading order, each once
   bool wired = false;              // a wire cell is part of it
+  bool grounded = false;           // a ground symbol is on it: it is node 0 whatever its names
 };
 
 class Circuit {

@@ -69,11 +69,6 @@ std::vector<DevicePin> pins_of(const wiring::Placement& p, const Tracer& tracer)
   return found;
 }
 
-// The first letters of the names given to the devices of a kind that no label names.
-std::string default_prefix(Kind kind) {
-  return kind == Kind::kOpAmp ? "XU" : std::string(1, spice_letter(kind));
-}
-
 }  // namespace
 
 int label_gap(const Label& label, const wiring::Placement& p) {
@@ -89,6 +84,7 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
     d.placement = p;
     d.kind = kind_of(p.record);
     d.pins = pins_of(p, tracer);
+    if (d.kind == Kind::kGround) d.name = kGroundName;
     devices.push_back(std::move(d));
     extents.push_back(extent_of(p));
   }
@@ -124,6 +120,7 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
     d.named = !d.name.empty();
     d.value = std::move(c.says.value);
     d.stray = std::move(c.says.stray);
+    d.setting = std::move(c.says.setting);
     label_taken[static_cast<size_t>(c.label)] = true;
   }
 
@@ -133,7 +130,7 @@ std::vector<Device> find_devices(const wiring::Wiring& wiring, const Labels& lab
     if (!d.name.empty()) taken.insert(folded(d.name));
   for (Device& d : devices) {
     if (!d.name.empty()) continue;
-    const std::string prefix = default_prefix(d.kind);
+    const std::string prefix(default_prefix(d.kind));
     for (int n = 1;; ++n) {
       std::string name = prefix + std::to_string(n);
       if (taken.insert(folded(name)).second) {

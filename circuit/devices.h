@@ -5,9 +5,10 @@
 // something about it (see part_label.h): nearest first, ties broken left to right, then top to
 // bottom; a label goes to one symbol only, and one that names a net goes to none. A symbol that
 // no label names gets the next free name of its kind (R1, R2, ..., XU1 for an operational
-// amplifier, X1 for a box). A box's pins are the cells of its outline that a wire or another lead
-// end joins, numbered clockwise from the top-left corner; a blank in a gap of its outline is
-// none, and a box that nothing reaches has no pins.
+// amplifier, X1 for a box, RV1 for a potentiometer); a ground symbol, which is no device of the
+// netlist and has no label, is called "ground" in messages. A box's pins are the cells of its
+// outline that a wire or another lead end joins, numbered clockwise from the top-left corner; a
+// blank in a gap of its outline is none, and a box that nothing reaches has no pins.
 #pragma once
 
 #include <string>
@@ -36,9 +37,12 @@ struct Device {
   bool named = false;           // its label gives the name; else it is the next free one
   std::string value;            // value, model or subcircuit; empty when the label gives none
   std::string stray;            // what its label has after the value that is no unit, or empty
+  std::string setting;          // a potentiometer's position, a transformer's inductance
   int label = -1;               // the label it was given, or -1
   std::vector<DevicePin> pins;  // in the order of its SPICE nodes
 };
+
+inline constexpr const char* kGroundName = "ground";
 
 // How far a label reaches: the cells between it and a symbol, across or down, whichever is
 // more, at most (1 for a label beside the symbol).

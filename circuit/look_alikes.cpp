@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <tuple>
@@ -13,7 +14,9 @@ namespace traxelon::circuit {
 namespace {
 
 // A piece of a symbol as rows of cells: a character stands for itself, a blank for any cell, a
-// dot for a cell that is no wire (so that a capacitor's plates are not two runs of wire).
+// dot for a cell that is no wire (so that a capacitor's plates, or a ground's bars, are not runs
+// of wire). Where one shape holds another (a transformer's windings are an inductor's loops),
+// the larger comes first, as the first that fits a piece names it.
 struct Shape {
   const char* what;
   std::vector<std::string_view> rows;
@@ -31,23 +34,42 @@ const Shape kShapes[] = {
     {"a diode", {">|"}},
     {"a diode", {".---.", "  ^  "}},
     {"a diode", {"  v  ", ".---."}},
+    {"a transformer", {")||(", ")||("}},
     {"an inductor", {"O_O"}},
     {"an inductor", {")", ")", ")"}},
     {"an inductor", {"(", "(", "("}},
+    {"a ground symbol", {"  |  ", "-----", ".---.", " .-. "}},
+    {"a voltage source", {"( + )"}},
+    {"a voltage source", {"( ~ )"}},
+    {"a current source", {"( ^ )", "( | )"}},
+    {"a current source", {"( | )", "( v )"}},
+    {"a switch", {"o/  o"}},
+    {"a MOSFET", {"||<"}},
+    {"a MOSFET", {"||>"}},
 };
 
-// The first character of each shape that stands for itself, and where: most cells differ from
-// it, and the shape is tried there no further.
-struct First {
+// The first cell of a shape that holds a character of its own: where a place is ruled out
+// fastest, since most cells of a picture hold none of a shape's characters.
+struct Anchor {
   int dx = 0, dy = 0;
   uint8_t code = 0;
 };
-First first_character(const Shape& shape) {
-  for (size_t dy = 0; dy < shape.rows.size(); ++dy)
-    for (size_t dx = 0; dx < shape.rows[dy].size(); ++dx)
-      if (shape.rows[dy][dx] != ' ' && shape.rows[dy][dx] != '.')
-        return {int(dx), int(dy), static_cast<uint8_t>(shape.rows[dy][dx])};
-  return {};
+
+const std::array<Anchor, std::size(kShapes)>& anchors() {
+  static const std::array<Anchor, std::size(kShapes)> all = [] {
+    std::array<Anchor, std::size(kShapes)> a{};
+    for (size_t i = 0; i < std::size(kShapes); ++i) {
+      const Shape& shape = kShapes[i];
+      for (size_t dy = 0, done = 0; dy < shape.rows.size() && !done; ++dy)
+        for (size_t dx = 0; dx < shape.rows[dy].size() && !done; ++dx)
+          if (const char c = shape.rows[dy][dx]; c != ' ' && c != '.') {
+            a[i] = {int(dx), int(dy), static_cast<uint8_t>(c)};
+            done = 1;
+          }
+    }
+    return a;
+  }();
+  return all;
 }
 
 }  // namespace
@@ -63,18 +85,14 @@ std::vector<LookAlike> find_look_alikes(
         if (in_sheet(c, r) && seen[r][c]) return true;
     return false;
   };
-  static const auto firsts = [] {
-    std::array<First, std::size(kShapes)> all;
-    for (size_t k = 0; k < all.size(); ++k) all[k] = first_character(kShapes[k]);
-    return all;
-  }();
   std::vector<LookAlike> found;
   // A shape's corner may lie off the sheet, where only its blanks and dots fall.
   for (int row = kSheetTop - 2; row <= kSheetBottom; ++row) {
     for (int col = -2; col < kSheetColumns; ++col) {
-      for (size_t k = 0; k < std::size(kShapes); ++k) {
-        const Shape& shape = kShapes[k];
-        if (sheet_code(page, col + firsts[k].dx, row + firsts[k].dy) != firsts[k].code) continue;
+      for (size_t i = 0; i < std::size(kShapes); ++i) {
+        const Shape& shape = kShapes[i];
+        const Anchor& anchor = anchors()[i];
+        if (sheet_code(page, col + anchor.dx, row + anchor.dy) != anchor.code) continue;
         bool fits = true;
         for (size_t dy = 0; dy < shape.rows.size() && fits; ++dy) {
           for (size_t dx = 0; dx < shape.rows[dy].size() && fits; ++dx) {

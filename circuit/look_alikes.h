@@ -1,5 +1,6 @@
 // Pieces of the picture that look like a library symbol but are none: a resistor's zig-zag, a
-// capacitor's plates, a diode's bar and point, an inductor's loops, drawn by hand or one
+// capacitor's plates, a diode's bar and point, an inductor's loops, a transformer's windings, a
+// ground's bars, a source's circle, a switch's contacts, a MOSFET's gate, drawn by hand or one
 // character off, or an exact copy that no data file registers. Such a piece is no device of the
 // netlist, which the check tells.
 #pragma once

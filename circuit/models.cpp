@@ -73,11 +73,30 @@ constexpr Model kModels[] = {
      "VTF=5.23 ITF=0.1483 PTF=0 CJC=1.08E-11 VJC=0.1022 MJC=0.3563 XCJC=0.6288 TR=1.00E-32 "
      "CJS=0 VJS=0.75 MJS=0.333 FC=0.8027)",
      "NXP Semiconductors BC557B model"},
+    // MOSFETs: the MOSFET of the maker's subcircuit model alone, as a level 1 card, so that an M
+    // line uses it; the gate resistor, the gate capacitances, the leakage resistor and the body
+    // diode that the subcircuit adds around it are left out. The parameters are those of copies
+    // of Zetex's models in public model libraries (the same MOSFET card is Zetex's ZVN4106F
+    // model's); Zetex's own files could not be fetched to compare. tests/models_test.cpp holds
+    // each card to its datasheet's threshold and on-resistance.
+    // Zetex Semiconductors (now Diodes Inc.), 2N7000 Spice model v1.0. Datasheet: VGS(th) 0.8 to
+    // 3 V at 1 mA, RDS(on) at most 5 ohm at VGS 10 V, 0.5 A.
+    {"2N7000", Kind::kNMosfet,
+     "NMOS(VTO=2.474 RS=1.68 RD=0 IS=1e-15 KP=0.296 CBD=53.5p PB=1 LAMBDA=267e-6)",
+     "Zetex 2N7000 model v1.0, the MOSFET of its subcircuit"},
+    // Zetex Semiconductors (now Diodes Inc.), BS250P Spice model v1.0. Datasheet: VGS(th) -1 to
+    // -3.5 V at -1 mA, RDS(on) at most 14 ohm at VGS -10 V, -0.2 A.
+    {"BS250", Kind::kPMosfet,
+     "PMOS(VTO=-3.193 RS=2.041 RD=0.697 IS=1e-15 KP=0.277 CBD=105p PB=1 LAMBDA=1.2e-2)",
+     "Zetex BS250P model v1.0, the MOSFET of its subcircuit"},
 };
 
 // Other names of the same parts: grades and tolerances that share a model.
-constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
-    {"1N751A", "1N751"}, {"2N2222A", "2N2222"}, {"BC547B", "BC547"}, {"BC557B", "BC557"}};
+constexpr std::pair<std::string_view, std::string_view> kAliases[] = {{"1N751A", "1N751"},
+                                                                      {"2N2222A", "2N2222"},
+                                                                      {"BC547B", "BC547"},
+                                                                      {"BC557B", "BC557"},
+                                                                      {"BS250P", "BS250"}};
 
 }  // namespace
 

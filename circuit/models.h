@@ -1,6 +1,6 @@
 // The SPICE models the netlist brings along for the parts people draw most, so that a deck runs
-// with only the netlist included: diodes and bipolar transistors, each with the parameters its
-// maker publishes, and an ideal operational amplifier for an amplifier that names no
+// with only the netlist included: diodes, bipolar transistors and MOSFETs, each with the
+// parameters its maker publishes, and an ideal operational amplifier for an amplifier that names no
 // subcircuit. The netlist defines only the ones its devices use; a deck's own definition of the
 // same name, placed before the .include, wins (ngspice keeps the first definition of a name).
 #pragma once
@@ -15,7 +15,7 @@ namespace traxelon::circuit {
 
 struct Model {
   std::string_view name;    // as labels name it ("1N4148"), compared in any case
-  Kind kind;                // the parts it is for: kDiode or kTransistor
+  Kind kind;                // the parts it is for: kDiode, kTransistor, kNMosfet or kPMosfet
   std::string_view card;    // what follows `.model NAME ` in the netlist: "D(IS=...)"
   std::string_view source;  // where its parameters come from, for the netlist's comment
 };

@@ -7,6 +7,7 @@
 
 #include "circuit/ascii.h"
 #include "circuit/models.h"
+#include "circuit/part_label.h"
 
 #ifndef TRAXELON_VERSION
 #error "the build defines TRAXELON_VERSION, the version of the program"
@@ -45,6 +46,10 @@ std::string model_of(const Device& d) {
       return kDefaultDiode;
     case Kind::kTransistor:
       return kDefaultTransistor;
+    case Kind::kNMosfet:
+      return kDefaultNMosfet;
+    case Kind::kPMosfet:
+      return kDefaultPMosfet;
     case Kind::kOpAmp:
       return kDefaultOpAmp;
     case Kind::kBox:
@@ -52,6 +57,81 @@ std::string model_of(const Device& d) {
     default:
       return "";
   }
+}
+
+std::string SpiceLine::text() const {
+  std::string line = name;
+  for (const std::string& node : nodes) line += " " + node;
+  if (!value.empty()) line += " " + value;
+  return line;
+}
+
+DeviceLines device_lines(const Circuit& circuit, const Device& d) {
+  DeviceLines out;
+  if (d.kind == Kind::kGround || left_out(d)) return out;
+  std::vector<std::string> nets;
+  for (const DevicePin& pin : d.pins) nets.push_back(circuit.net_of(pin).name);
+  const std::string model = model_of(d);
+  switch (d.kind) {
+    case Kind::kSwitch: {
+      const bool closed = d.value == "closed";
+      const std::string resistor = "R" + d.name;
+      out.comment = d.name +
+                    (closed            ? " closed"
+                     : d.value.empty() ? " open, as drawn"
+                                       : " open") +
+                    ": " + resistor + ", a resistor of " + (closed ? kClosedOhms : kOpenOhms) +
+                    " ohm (" + (closed ? kOpenOhms : kClosedOhms) + " ohm " +
+                    (closed ? "open" : "closed") + "), so that it needs no control source";
+      out.lines.push_back({resistor, nets, closed ? kClosedOhms : kOpenOhms});
+      break;
+    }
+    case Kind::kPotentiometer: {
+      // Pins: the two ends, then the wiper.
+      const std::string& position = d.setting.empty() ? kDefaultPosition : d.setting;
+      const double total = spice_number(d.value).value_or(0);
+      const double part = spice_number(position).value_or(50) / 100;
+      const double least = *spice_number(kClosedOhms);
+      const std::string a = d.name + "_A", b = d.name + "_B";
+      out.comment = d.name + " " + d.value + ", its wiper at " + position + "% from pin 1" +
+                    (d.setting.empty() ? " (the default)" : "") + ": " + a +
+                    " from pin 1 to the wiper, " + b + " from the wiper to pin 2";
+      out.lines.push_back({a, {nets[0], nets[2]}, spice_text(std::max(total * part, least))});
+      out.lines.push_back({b, {nets[2], nets[1]}, spice_text(std::max(total * (1 - part), least))});
+      break;
+    }
+    case Kind::kTransformer: {
+      // Pins: the primary's two ends, then the secondary's; the value is the turns ratio.
+      const size_t colon = d.value.find(':');
+      const double turns = spice_number(d.value.substr(colon + 1)).value_or(1) /
+                           spice_number(d.value.substr(0, colon)).value_or(1);
+      const std::string& primary = d.setting.empty() ? kDefaultPrimary : d.setting;
+      const std::string secondary = spice_text(spice_number(primary).value_or(1) * turns * turns);
+      const std::string lp = "L" + d.name + "_P", ls = "L" + d.name + "_S", k = "K" + d.name;
+      out.comment = d.name + " " + d.value + ": " + lp + " the primary, " + primary + " H" +
+                    (d.setting.empty() ? " (the default)" : "") + ", " + ls + " the secondary, " +
+                    secondary + " H, coupled by " + k + " with k = " + kCoupling;
+      out.lines.push_back({lp, {nets[0], nets[1]}, primary});
+      out.lines.push_back({ls, {nets[2], nets[3]}, secondary});
+      out.lines.push_back({k, {}, lp + " " + ls + " " + kCoupling});
+      break;
+    }
+    case Kind::kNMosfet:
+    case Kind::kPMosfet:
+      // Drain, gate, source, and the bulk tied to the source as in a discrete MOSFET.
+      out.lines.push_back({d.name, {nets[0], nets[1], nets[2], nets[2]}, model});
+      break;
+    case Kind::kOpAmp:
+    case Kind::kBox: {
+      out.comment = ".subckt " + model;
+      for (const DevicePin& pin : d.pins) out.comment += " " + stub_pin(pin);
+      out.lines.push_back({d.name, nets, model});
+      break;
+    }
+    default:
+      out.lines.push_back({d.name, nets, model});
+  }
+  return out;
 }
 
 bool name_before(const std::string& a, const std::string& b) {
@@ -81,14 +161,14 @@ bool name_before(const std::string& a, const std::string& b) {
 }
 
 bool left_out(const Device& d) {
-  return d.pins.empty() || (is_passive(d.kind) && (d.value.empty() || !d.stray.empty()));
+  return d.pins.empty() || !d.stray.empty() || (needs_value(d.kind) && d.value.empty());
 }
 
 std::string netlist(const Circuit& circuit, const NetlistOptions& options) {
   std::string out;
   out += "* traxelon.txt\n";
   out += "* SPICE netlist for ngspice, written by traxelon " TRAXELON_VERSION "\n";
-  out += "* .include it in a deck that adds the sources and the analysis\n";
+  out += "* .include it in a deck that adds the analysis and any source the drawing lacks\n";
   out += "* a net no label names is named after its first pin (R1_2: pin 2 of R1), a name that\n";
   out += "* stays while that pin is on the net\n";
 
@@ -109,25 +189,23 @@ std::string netlist(const Circuit& circuit, const NetlistOptions& options) {
     }
     if (left_out(d)) {
       // SPICE would read a missing value as a default, and a doubtful one as drawn.
-      out += "* " + d.name +
-             (d.value.empty() ? " has no value"
-                              : std::string(" has text after its value that is no unit of ") +
-                                    kind_noun(d.kind)) +
-             " and is left out\n";
+      out += "* " + d.name;
+      if (d.value.empty() && d.stray.empty())
+        out += " has no value";
+      else if (is_passive(d.kind))
+        out += std::string(" has text after its value that is no unit of ") + kind_noun(d.kind);
+      else
+        out += std::string(" has a value that is not one of ") + kind_noun(d.kind);
+      out += " and is left out\n";
       continue;
     }
-    const std::string model = model_of(d);
-    if (d.kind == Kind::kOpAmp || d.kind == Kind::kBox) {
-      out += "* .subckt " + model;
-      for (const DevicePin& pin : d.pins) out += " " + stub_pin(pin);
-      out += "\n";
-    }
-    std::string line = d.name;
-    for (const DevicePin& pin : d.pins) line += " " + circuit.net_of(pin).name;
-    if (!model.empty()) line += " " + model;
-    out += line + "\n";
-    if (d.kind == Kind::kDiode || d.kind == Kind::kTransistor || d.kind == Kind::kOpAmp)
+    const DeviceLines lines = device_lines(circuit, d);
+    if (!lines.comment.empty()) out += "* " + lines.comment + "\n";
+    for (const SpiceLine& line : lines.lines) out += line.text() + "\n";
+    if (has_model(d.kind) || d.kind == Kind::kOpAmp) {
+      const std::string model = model_of(d);
       used.emplace(folded(model), std::pair{model, &d});
+    }
   }
 
   if (options.models) {
@@ -145,6 +223,10 @@ std::string netlist(const Circuit& circuit, const NetlistOptions& options) {
         lines = "* " + name + ": SPICE's default diode\n.model " + name + " D\n";
       } else if (folded(name) == folded(kDefaultTransistor)) {
         lines = "* " + name + ": SPICE's default NPN transistor\n.model " + name + " NPN\n";
+      } else if (folded(name) == folded(kDefaultNMosfet)) {
+        lines = "* " + name + ": SPICE's default N-channel MOSFET\n.model " + name + " NMOS\n";
+      } else if (folded(name) == folded(kDefaultPMosfet)) {
+        lines = "* " + name + ": SPICE's default P-channel MOSFET\n.model " + name + " PMOS\n";
       } else if (const Model* m = find_model(name); m && m->kind == d->kind) {
         lines = "* " + name + ": " + std::string(m->source) + "\n.model " + name + " " +
                 std::string(m->card) + "\n";
@@ -169,7 +251,8 @@ std::string netlist(const Circuit& circuit, const NetlistOptions& options) {
     std::vector<std::pair<const Device*, const DevicePin*>> pins;
     for (const PinRef& p : net->pins) {
       const Device& d = devices[static_cast<size_t>(p.device)];
-      if (!left_out(d)) pins.emplace_back(&d, &d.pins[static_cast<size_t>(p.pin)]);
+      if (!left_out(d) && d.kind != Kind::kGround)
+        pins.emplace_back(&d, &d.pins[static_cast<size_t>(p.pin)]);
     }
     if (pins.empty()) continue;
     std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) {

@@ -20,8 +20,6 @@
 #include "files/schematic.h"
 #include "files/store.h"
 #include "import/drawing_import.h"
-#include "page/menu_sets.h"
-#include "wiring/components.h"
 
 namespace traxelon {
 
@@ -108,23 +106,6 @@ int write_result(const std::string& path, const std::string& dir, std::string_vi
 
 namespace {
 
-// The circuit does not read the symbols of the menu bar's second set yet: rather than write them
-// as something they are not, netlist and check refuse a drawing that holds one, each told as an
-// error at its reference point.
-std::vector<circuit::Finding> unread_symbols(const Page& page) {
-  std::vector<circuit::Finding> found;
-  for (const wiring::Placement& p : wiring::components_of(page))
-    if (const MenuSymbol* symbol = second_set_symbol(p.record))
-      found.push_back(
-          {p.col, p.row, circuit::Severity::kError, "unread-symbol",
-           std::string(symbol->name) + ": netlist and check do not read this symbol yet"});
-  return found;
-}
-
-}  // namespace
-
-namespace {
-
 int export_one(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, false);
   if (!page) return 1;
@@ -135,14 +116,6 @@ int export_one(const Invocation& inv) {
 int netlist_one(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
-  if (const auto unread = unread_symbols(*page); !unread.empty()) {
-    for (const circuit::Finding& f : unread) {
-      std::string line = circuit::format_finding(f, false);
-      line.pop_back();  // its line end
-      complain(line);
-    }
-    return 1;
-  }
   return write_result(inv.output, inv.directory,
                       circuit::netlist(circuit::Circuit(*page), {.models = inv.models}), "read");
 }
@@ -150,8 +123,7 @@ int netlist_one(const Invocation& inv) {
 int check_one(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
-  std::vector<circuit::Finding> found = unread_symbols(*page);
-  if (found.empty()) found = circuit::check(circuit::Circuit(*page));
+  const std::vector<circuit::Finding> found = circuit::check(circuit::Circuit(*page));
   std::string report;
   bool errors = false;
   for (const circuit::Finding& f : found) {

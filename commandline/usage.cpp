@@ -44,9 +44,12 @@ after the one before, and -o goes with one DIRECTORY only):
                                 made when missing); an old pair is replaced as
                                 Save replaces it
   netlist  write the SPICE netlist (for ngspice) of the circuit that the pair in
-           DIRECTORY draws, for a deck to .include that adds the sources and
-           the analysis, with the models of the diodes, transistors and ideal
-           amplifiers it uses (a deck's own, before the .include, win)
+           DIRECTORY draws, for a deck to .include that adds the analysis and
+           any source the drawing lacks, with the models of the diodes,
+           transistors, MOSFETs and ideal amplifiers it uses (a deck's own,
+           before the .include, win); a ground symbol is node 0, a label gives
+           a part its name and value (R1 10k, V1 12, V2 SIN(0 1 1k), S1 closed,
+           RV1 10k 30%, T1 10:1, M1 2N7000)
     -o, --output=FILE    write FILE (replaced safely) instead of standard output
     --no-models          define no model or subcircuit: the deck defines them
   check   report what in the wiring of the pair in DIRECTORY is likely not what

@@ -11,16 +11,16 @@ const char page1[] =
     "                            Selecting components:\r\n\n"
     "     Point at the menu bar letter of the component you want (the capital R\r\n"
     "     at the far left is the horizontal resistor) and click the left button;\r\n"
-    "     the status flag changes from Pick to Place. Tab shows a second set of\r\n"
-    "     symbols (#2): ground, sources, MOSFETs and more; Esc the first again.\r\n\n"
+    "     the status flag changes from Pick to Place. Tab shows set #2: ground,\r\n"
+    "     sources, switch, potentiometer, MOSFETs, transformer; Esc, set #1.\r\n\n"
     "                             Placing components:\r\n\n"
     "     Once the component is held (Place is shown), point at the cell where\r\n"
     "     it should go and click the left button. Components are placed relative\r\n"
     "     to their reference points, and the clicked cell becomes the reference\r\n"
     "     point: horizontal resistors, capacitors, inductors and diodes are\r\n"
-    "     drawn to the right of the pointer, and transistors are placed by the\r\n"
-    "     end of their base connection. A placed component can be moved later\r\n"
-    "     by clicking its reference point.\r\n\n"
+    "     drawn to the right of the pointer, transistors and MOSFETs are placed\r\n"
+    "     by the end of their base or gate lead. A placed component can be moved\r\n"
+    "     later by clicking its reference point.\r\n\n"
     "                          Press space bar for next.";
 
 const char page2[] =

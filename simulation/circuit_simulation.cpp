@@ -32,6 +32,23 @@ const circuit::Net* net_named(const circuit::Circuit& circuit, const std::string
   return nullptr;
 }
 
+// The part whose line ngspice's branch `node` ("l1#branch", "lt1_p#branch") is the current of,
+// in words: "L1", "T1's primary"; empty when it is none of the drawing's.
+std::string part_of_branch(const circuit::Circuit& circuit, const std::string& node) {
+  const size_t hash = node.find('#');
+  if (hash == std::string::npos) return "";
+  const std::string line = circuit::folded(node.substr(0, hash));
+  for (const circuit::Device& d : circuit.devices()) {
+    const auto lines = circuit::device_lines(circuit, d).lines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (circuit::folded(lines[i].name) != line) continue;
+      if (d.kind != circuit::Kind::kTransformer) return d.name;
+      return d.name + (i == 0 ? "'s primary" : "'s secondary");
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 const Trace* CircuitSimulation::voltage(std::string_view name) const {
@@ -46,7 +63,9 @@ CircuitSimulation simulate_circuit(const circuit::Circuit& circuit, const Analys
   CircuitSimulation out;
   const auto& nets = circuit.nets();
   if (std::none_of(nets.begin(), nets.end(), [](const circuit::Net& n) { return n.name == "0"; })) {
-    out.error = "the circuit has no ground: label a net GND, VSS or 0";
+    out.error =
+        "the circuit has no ground: draw the ground symbol (G of the second set, Tab) or label a "
+        "net GND, VSS or 0";
     return out;
   }
   Simulation run = simulate(circuit::netlist(circuit), analysis, limit);
@@ -55,6 +74,13 @@ CircuitSimulation simulate_circuit(const circuit::Circuit& circuit, const Analys
     if (const circuit::Net* net = net_named(circuit, run.floating); net && !run.floating.empty())
       out.error = "net " + net->name +
                   " has no DC path to the ground (ngspice: singular matrix at node " +
+                  run.floating + ")";
+    // A current that no DC solution fixes: a loop of voltage sources and inductors (a source
+    // straight across a transformer's winding), which are shorts or fixed voltages at DC.
+    if (const std::string part = part_of_branch(circuit, run.floating); !part.empty())
+      out.error = part +
+                  " is in a loop of voltage sources and inductors, which have no resistance at "
+                  "DC: put a resistor in the loop (ngspice: singular matrix at node " +
                   run.floating + ")";
     return out;
   }

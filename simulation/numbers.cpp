@@ -11,18 +11,6 @@ namespace traxelon::simulation {
 
 namespace {
 
-// The factor of the multiplier that ends a value in SPICE's notation, as spice_value writes it.
-std::optional<double> factor(std::string_view suffix) {
-  static const struct {
-    std::string_view suffix;
-    double factor;
-  } kFactors[] = {{"", 1},     {"T", 1e12}, {"G", 1e9},  {"Meg", 1e6}, {"k", 1e3},
-                  {"m", 1e-3}, {"u", 1e-6}, {"n", 1e-9}, {"p", 1e-12}, {"f", 1e-15}};
-  for (const auto& f : kFactors)
-    if (f.suffix == suffix) return f.factor;
-  return std::nullopt;
-}
-
 bool ends_with_folded(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          circuit::folded(text.substr(text.size() - end.size())) == circuit::folded(end);
@@ -44,13 +32,7 @@ std::optional<double> parse_quantity(std::string_view text, std::string_view uni
   if (text.empty() || ends_with_other_unit(text)) return std::nullopt;
   const std::optional<std::string> spice = circuit::spice_value(text);
   if (!spice) return std::nullopt;
-  double number = 0;
-  const char* end = spice->data() + spice->size();
-  const auto [rest, error] = std::from_chars(spice->data(), end, number);
-  if (error != std::errc()) return std::nullopt;
-  const std::optional<double> f = factor(std::string_view(rest, static_cast<size_t>(end - rest)));
-  if (!f || !std::isfinite(number * *f)) return std::nullopt;
-  return number * *f;
+  return circuit::spice_number(*spice);
 }
 
 Engineering engineering(double value, int digits) {

@@ -202,6 +202,103 @@ void PrintTo(const Case& c, std::ostream* os) {
 INSTANTIATE_TEST_SUITE_P(Table, Check, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Parts of the second set, each placed as wiring::Placement with its label and a label at each of
+// its lead ends (testing::place_labelled).
+struct LabelledPart {
+  int record, col, row;
+  const char* label;
+  int label_dx, label_dy;
+  std::vector<std::string> nets;
+};
+
+struct SecondSetCase {
+  const char* name;
+  std::vector<LabelledPart> parts;
+  const char* report;
+};
+
+const std::vector<std::string> kTwoNets = {"A", "B"}, kThreeNets = {"A", "B", "C"},
+                               kFourNets = {"A", "B", "C", "D"};
+
+const SecondSetCase kSecondSetCases[] = {
+    // As meant: a switch as drawn, a current source, a transformer with its inductance, a
+    // MOSFET with its model.
+    {"AsMeant",
+     {{22, 20, 3, "S1", 4, -1, kTwoNets},
+      {18, 5, 8, "I1 1m", 4, 4, {"C", "D"}},
+      {26, 40, 8, "T2 10:1 10mH", 5, 3, {"E", "F", "G", "H"}},
+      {24, 60, 12, "M1 2N7000", 8, 0, {"J", "K", "L"}}},
+     ""},
+    // A source, a transformer or a potentiometer without a value, or with text in it that no
+    // such part has: each is left out.
+    {"SourceWithoutAValue",
+     {{17, 20, 8, "V1", 4, 4, kTwoNets}},
+     "traxelon.txt:12:25: error: V1 has no value; it is left out\n"},
+    {"TextAfterASourcesValue",
+     {{17, 20, 8, "V1 12 volts", 4, 4, kTwoNets}},
+     "traxelon.txt:12:25: error: volts after the value of V1 is no part of a voltage source's "
+     "value (a number, DC, AC, SIN(...) or PULSE(...)); it is left out\n"},
+    {"ASourceValueNotRead",
+     {{19, 20, 8, "V1 PWL(0 0 1 1)", 4, 4, kTwoNets}},
+     "traxelon.txt:12:25: error: V1's value PWL(0 0 1 1) is none of a voltage source (a number, "
+     "DC, AC, SIN(...) or PULSE(...)); it is left out\n"},
+    {"SwitchNeitherOpenNorClosed",
+     {{22, 20, 8, "S1 shut", 4, -1, kTwoNets}},
+     "traxelon.txt:7:25: error: S1's value shut is none of a switch (open or closed); it is left "
+     "out\n"},
+    {"TransformerWithoutARatio",
+     {{26, 20, 8, "T1", 5, 3, kFourNets}},
+     "traxelon.txt:11:26: error: T1 has no value; it is left out\n"},
+    {"PositionWithoutItsPercent",
+     {{23, 20, 8, "RV1 10k 30", 4, -1, kThreeNets}},
+     "traxelon.txt:7:25: error: 30 after the value of RV1 is no part of a potentiometer's value "
+     "(a resistance and a position, 10k 30%); it is left out\n"},
+    // MOSFETs: the default model, and a model of the other channel.
+    {"MosfetWithoutAModel",
+     {{24, 20, 8, "M1", 8, 0, kThreeNets}},
+     "traxelon.txt:8:29: warning: M1 has no model, NMOSDEFAULT is used\n"},
+    {"MosfetModelOfTheOtherChannel",
+     {{24, 20, 8, "M1 BS250", 8, 0, kThreeNets}},
+     "traxelon.txt:8:29: error: M1 names BS250, the model of a P-channel MOSFET\n"},
+    // A source across one net; a transformer's winding with both its ends on one.
+    {"ShortedSource",
+     {{17, 20, 8, "V1 12", 4, 4, {"A", "A"}}},
+     "traxelon.txt:12:25: error: V1 is shorted: both its pins are on net A\n"},
+    {"ShortedWinding",
+     {{26, 20, 8, "T1 1:10", 5, 3, {"A", "A", "C", "D"}}},
+     "traxelon.txt:11:26: error: T1's primary is shorted: both its ends are on net A\n"},
+    // A ground symbol alone, and one on a net a label names otherwise.
+    {"GroundTouchingNothing",
+     {{16, 20, 8, "", 0, 0, {}}},
+     "traxelon.txt:9:21: error: ground lead touches no wire and no label\n"},
+    {"GroundOnANetNamedOtherwise",
+     {{16, 20, 8, "", 0, 0, {"VCC"}}},
+     "traxelon.txt:8:21: warning: net named both VCC and the ground, as a ground symbol is on "
+     "it\n"},
+    // SPICE's lines of two parts with one name: a potentiometer R1 is the resistors R1_A and
+    // R1_B.
+    {"PartsWrittenUnderOneName",
+     {{23, 20, 8, "R1 10k", 4, -1, kThreeNets}, {0, 20, 14, "R1_A 1k", 4, -1, {"D", "E"}}},
+     "traxelon.txt:13:25: error: two symbols written as R1_A (R1 and R1_A), the other at "
+     "7:25\n"},
+};
+
+class SecondSetCheck : public ::testing::TestWithParam<SecondSetCase> {};
+
+TEST_P(SecondSetCheck, ReportsTheFindingsOfTheDrawing) {
+  Page page = page_of({});
+  for (const LabelledPart& p : GetParam().parts)
+    testing::place_labelled(page, p.record, p.col, p.row, p.label, p.label_dx, p.label_dy, p.nets);
+  EXPECT_EQ(report(page), GetParam().report);
+}
+
+void PrintTo(const SecondSetCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SecondSetCheck, ::testing::ValuesIn(kSecondSetCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Check, OverdrawnSymbols) {
   // Registrations whose symbols no longer stand, with only a letter of one left to see (which
   // is text, and no finding): each is told where it is registered.
@@ -229,6 +326,7 @@ TEST(Check, SymbolsCutOffByTheTextFilesLastColumn) {
   testing::stamp(page, 0, 70, 5);   // a horizontal resistor, cells 71..83
   testing::stamp(page, 1, 76, 8);   // a vertical one in column 76, all of it beyond the file
   testing::stamp(page, 6, 72, 15);  // a transistor whose collector and emitter reach past it
+  testing::stamp(page, 0, 79, 20);  // a resistor whose first cell is in the hidden column
   for (int col = 75; col < kMapColumns; ++col)
     for (int row = 0; row < kMapRows; ++row) page.map[col][row] = ' ';  // as loaded
   // What is left of the resistor is wire like any other, and its ends touch nothing.
@@ -240,7 +338,10 @@ TEST(Check, SymbolsCutOffByTheTextFilesLastColumn) {
             "traxelon.txt:9:77: warning: vertical resistor registered at 8:77 reaches past "
             "column 75, the last the text file keeps; it is left out\n"
             "traxelon.txt:13:79: warning: transistor registered at 15:73 reaches past column 75, "
-            "the last the text file keeps; it is left out\n");
+            "the last the text file keeps; it is left out\n"
+            // Told in the last column of the screen, which the hidden one is past.
+            "traxelon.txt:20:80: warning: horizontal resistor registered at 20:80 reaches past "
+            "column 75, the last the text file keeps; it is left out\n");
 }
 
 TEST(Check, WerrorMakesEveryWarningAnError) {

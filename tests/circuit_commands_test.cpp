@@ -19,7 +19,7 @@ using testing::run_traxelon;
 
 const std::string kHeader =
     "* traxelon.txt\n* SPICE netlist for ngspice, written by traxelon 1.0\n"
-    "* .include it in a deck that adds the sources and the analysis\n"
+    "* .include it in a deck that adds the analysis and any source the drawing lacks\n"
     "* a net no label names is named after its first pin (R1_2: pin 2 of R1), a name that\n"
     "* stays while that pin is on the net\n";
 

@@ -100,9 +100,9 @@ void second_set(Drawer& d) {
       .wire({{23, 18}, {23, 20}, {30, 20}})            // and its other end to the diode's ground
       .wire({{63, 13}, {68, 13}});                     // the inverter's output
   d.type(37, 2, "+").type(62, 13, "+");                // the two junctions
-  d.type(8, 5, "V1 12").type(11, 1, "S1").type(27, 1, "D1").type(44, 1, "RV1 10k");
-  d.type(41, 9, "I1 1m").type(9, 15, "V2").type(18, 9, "T1 1:10").type(32, 15, "D2");
-  d.type(64, 9, "M2").type(64, 17, "M1").type(68, 13, "OUT");
+  d.type(8, 5, "V1 12").type(11, 1, "S1").type(27, 1, "D1 1N4148").type(44, 1, "RV1 10k");
+  d.type(41, 9, "I1 1m").type(9, 10, "V2 AC 1").type(18, 10, "T1 1:10").type(32, 15, "D2");
+  d.type(64, 9, "M2 BS250").type(64, 17, "M1 2N7000").type(68, 13, "OUT");
 }
 
 struct Script {

@@ -37,6 +37,7 @@ struct DatasheetPoint {
 
 // Diodes: the forward voltage at the datasheet's current (the zener's breakdown at its test
 // current). Transistors: the current gain at the datasheet's collector current and voltage.
+// A model may have several.
 const DatasheetPoint kDatasheets[] = {
     {"1N4148", "I1 0 a 10m\nD1 a 0 MODEL", "v(a)", 0.55, 1.0},
     {"1N4001", "I1 0 a 1\nD1 a 0 MODEL", "v(a)", 0.7, 1.1},
@@ -48,25 +49,33 @@ const DatasheetPoint kDatasheets[] = {
     {"2N2222", "VC c 0 10\nIB 0 b 1m\nQ1 c b 0 MODEL", "-i(vc)/1m", 100, 300},
     {"BC547", "VC c 0 5\nIB 0 b 7u\nQ1 c b 0 MODEL", "-i(vc)/7u", 200, 450},
     {"BC557", "VC c 0 -5\nIB b 0 6u\nQ1 c b 0 MODEL", "i(vc)/6u", 220, 475},
+    // MOSFETs: the threshold, with the gate tied to the drain, at the datasheet's current; the
+    // on-resistance at its gate voltage and drain current.
+    {"2N7000", "I1 0 d 1m\nM1 d d 0 0 MODEL", "v(d)", 0.8, 3.0},
+    {"2N7000", "VG g 0 10\nI1 0 d 0.5\nM1 d g 0 0 MODEL", "v(d)/0.5", 0, 5},
+    {"BS250", "I1 d 0 1m\nM1 d d 0 0 MODEL", "-v(d)", 1.0, 3.5},
+    {"BS250", "VG g 0 -10\nI1 d 0 0.2\nM1 d g 0 0 MODEL", "-v(d)/0.2", 0, 14},
 };
 
 TEST(ModelLibrary, EveryModelMeetsItsDatasheet) {
   for (const circuit::Model& m : circuit::model_library()) {
     SCOPED_TRACE(std::string(m.name));
-    const DatasheetPoint* point = nullptr;
-    for (const DatasheetPoint& p : kDatasheets)
-      if (m.name == p.model) point = &p;
-    ASSERT_NE(point, nullptr) << "no datasheet figure to hold the model to";
-    std::string circuit = point->circuit;
-    circuit.replace(circuit.find("MODEL"), 5, std::string(m.name));
-    const auto run = testing::run_ngspice(
-        op_deck(".model " + std::string(m.name) + " " + std::string(m.card) + "\n" + circuit,
-                point->quantity));
-    const auto q = run.value("q");
-    ASSERT_TRUE(q) << run.run.out;
-    EXPECT_GE(*q, point->low);
-    EXPECT_LE(*q, point->high);
-    EXPECT_EQ(run.run.err.find("arning"), std::string::npos) << run.run.err;
+    int points = 0;
+    for (const DatasheetPoint& point : kDatasheets) {
+      if (m.name != point.model) continue;
+      ++points;
+      std::string circuit = point.circuit;
+      circuit.replace(circuit.find("MODEL"), 5, std::string(m.name));
+      const auto run = testing::run_ngspice(
+          op_deck(".model " + std::string(m.name) + " " + std::string(m.card) + "\n" + circuit,
+                  point.quantity));
+      const auto q = run.value("q");
+      ASSERT_TRUE(q) << run.run.out;
+      EXPECT_GE(*q, point.low) << point.quantity;
+      EXPECT_LE(*q, point.high) << point.quantity;
+      EXPECT_EQ(run.run.err.find("arning"), std::string::npos) << run.run.err;
+    }
+    EXPECT_GT(points, 0) << "no datasheet figure to hold the model to";
   }
 }
 
@@ -77,6 +86,7 @@ TEST(ModelLibrary, NamesInAnyCaseAndTheGradesOfAPart) {
   EXPECT_EQ(circuit::find_model("bc557b")->name, "BC557");
   EXPECT_EQ(circuit::find_model("2N2222A")->name, "2N2222");
   EXPECT_EQ(circuit::find_model("1N751A")->name, "1N751");
+  EXPECT_EQ(circuit::find_model("bs250p")->name, "BS250");
   EXPECT_EQ(circuit::find_model("2N5089"), nullptr);
 }
 

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "circuit/check.h"
 #include "sheet_fixture.h"
 
 namespace traxelon {
@@ -149,6 +152,130 @@ TEST(Netlist, LabelsReachItOnlyAsNamesValuesAndNodes) {
     std::istringstream words(line);
     for (std::string w; words >> w;) EXPECT_TRUE(std::regex_match(w, word)) << line;
   }
+}
+
+// The lines of the devices alone: the body before the models.
+std::string device_part(const std::string& netlist) {
+  const std::string all = body(netlist);
+  return all.substr(0, all.find("* models the devices use"));
+}
+
+// A symbol of the second set with its label and a net label at each of its lead ends, A, B, C, D
+// in the order of its pins, and the lines it is written as.
+struct SecondSetCase {
+  const char* what;
+  int record;
+  const char* label;
+  int label_dx, label_dy;  // where the label begins, from the reference point
+  const char* lines;
+};
+
+const SecondSetCase kSecondSet[] = {
+    {"DcSource", 17, "V1 12", 4, 4, "V1 A B DC 12\n"},
+    {"AcSource", 17, "V2 AC 1", 4, 4, "V2 A B AC 1\n"},
+    {"SineSource", 19, "V3 SIN(0 1 1k)", 4, 4, "V3 A B SIN(0 1 1k)\n"},
+    // The current enters at the arrow's tail, at the bottom.
+    {"CurrentSource", 18, "I1 1m", 4, 4, "I1 A B DC 1m\n"},
+    {"DiodeCathodeRight", 20, "D1 1N4148", 4, -1, "D1 A B 1N4148\n"},
+    {"DiodeCathodeDown", 21, "D2", 3, 4, "D2 A B DDEFAULT\n"},
+    {"OpenSwitch", 22, "S1 open", 4, -1,
+     "* S1 open: RS1, a resistor of 1e12 ohm (1e-3 ohm closed), so that it needs no control "
+     "source\n"
+     "RS1 A B 1e12\n"},
+    {"ClosedSwitch", 22, "S2 closed", 4, -1,
+     "* S2 closed: RS2, a resistor of 1e-3 ohm (1e12 ohm open), so that it needs no control "
+     "source\n"
+     "RS2 A B 1e-3\n"},
+    {"SwitchAsDrawn", 22, "SW3", 4, -1,
+     "* SW3 open, as drawn: RSW3, a resistor of 1e12 ohm (1e-3 ohm closed), so that it needs no "
+     "control source\n"
+     "RSW3 A B 1e12\n"},
+    // Pins 1 and 2 are A and B, the wiper C.
+    {"Potentiometer", 23, "RV1 10k 30%", 4, -1,
+     "* RV1 10k, its wiper at 30% from pin 1: RV1_A from pin 1 to the wiper, RV1_B from the "
+     "wiper to pin 2\n"
+     "RV1_A A C 3000\n"
+     "RV1_B C B 7000\n"},
+    {"PotentiometerInTheMiddle", 23, "RV2 1k", 4, -1,
+     "* RV2 1k, its wiper at 50% from pin 1 (the default): RV2_A from pin 1 to the wiper, RV2_B "
+     "from the wiper to pin 2\n"
+     "RV2_A A C 500\n"
+     "RV2_B C B 500\n"},
+    {"PotentiometerAtItsEnd", 23, "RV3 10k 0%", 4, -1,
+     "* RV3 10k, its wiper at 0% from pin 1: RV3_A from pin 1 to the wiper, RV3_B from the wiper "
+     "to pin 2\n"
+     "RV3_A A C 0.001\n"
+     "RV3_B C B 10000\n"},
+    // Drain, gate, source, and the bulk on the source.
+    {"NMosfet", 24, "M1 2N7000", 8, 0, "M1 A B C C 2N7000\n"},
+    {"PMosfetNamedQ", 25, "Q3 BS250", 8, 0, "MQ3 A B C C BS250\n"},
+    // The primary's ends A and B, the secondary's C and D.
+    {"Transformer", 26, "T1 1:10", 5, 3,
+     "* T1 1:10: LT1_P the primary, 1 H (the default), LT1_S the secondary, 100 H, coupled by "
+     "KT1 with k = 1\n"
+     "LT1_P A B 1\n"
+     "LT1_S C D 100\n"
+     "KT1 LT1_P LT1_S 1\n"},
+    {"TransformerWithItsInductance", 26, "T2 10:1 10mH", 5, 3,
+     "* T2 10:1: LT2_P the primary, 10m H, LT2_S the secondary, 0.0001 H, coupled by KT2 with k "
+     "= 1\n"
+     "LT2_P A B 10m\n"
+     "LT2_S C D 0.0001\n"
+     "KT2 LT2_P LT2_S 1\n"},
+};
+
+class SecondSetNetlist : public ::testing::TestWithParam<SecondSetCase> {};
+
+TEST_P(SecondSetNetlist, EachPartIsWrittenAsSpiceReadsIt) {
+  const SecondSetCase& c = GetParam();
+  constexpr int kCol = 20, kRow = 8;
+  Page page = page_of({});
+  testing::place_labelled(page, c.record, kCol, kRow, c.label, c.label_dx, c.label_dy,
+                          {"A", "B", "C", "D"});
+  const std::string netlist = circuit::netlist(circuit::Circuit(page));
+  EXPECT_EQ(device_part(netlist), c.lines) << netlist;
+}
+
+void PrintTo(const SecondSetCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SecondSetNetlist, ::testing::ValuesIn(kSecondSet),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A ground symbol is node 0 with no line of its own, and so is every net that one touches or a
+// GND label names; the net comments name no ground symbol.
+TEST(Netlist, AGroundSymbolIsNodeZero) {
+  // R1 from IN to a ground symbol its end touches, which a wire joins to R2; elsewhere a second
+  // ground symbol on a wire to a GND label.
+  const Page page = page_of({line({{4, "R1 1k"}, {26, "R2 2k"}}),
+                             line({{1, "IN"}, {17, "-----"}, {35, "---OUT"}, {51, "--GND"}})},
+                            {{0, 2, 2}, {16, 16, 1}, {0, 21, 2}, {16, 50, 1}});
+  const std::string netlist = circuit::netlist(circuit::Circuit(page));
+  EXPECT_EQ(body(netlist), "R1 IN 0 1k\nR2 0 OUT 2k\n") << netlist;
+  EXPECT_EQ(net_comments(netlist), "* net 0: R1 2, R2 1\n* net IN: R1 1\n* net OUT: R2 2\n");
+  EXPECT_EQ(circuit::check(circuit::Circuit(page)).size(), 0u);
+}
+
+// The models of the MOSFETs come with the netlist, and a default one for a MOSFET its label
+// names none for.
+TEST(Netlist, MosfetModelsComeWithIt) {
+  Page page = page_of({}, {{24, 10, 4}, {25, 30, 4}, {24, 50, 4}});
+  testing::write_text(page, 18, 4, "M1 2N7000");
+  testing::write_text(page, 38, 4, "M2 BS250");
+  const std::string models = circuit::netlist(circuit::Circuit(page));
+  const std::string tail = models.substr(models.find("* models"));
+  EXPECT_EQ(tail.substr(0, tail.find("* net ")),
+            "* models the devices use; a deck's own of the same name placed before the .include "
+            "wins\n"
+            "* 2N7000: Zetex 2N7000 model v1.0, the MOSFET of its subcircuit\n"
+            ".model 2N7000 "
+            "NMOS(VTO=2.474 RS=1.68 RD=0 IS=1e-15 KP=0.296 CBD=53.5p PB=1 LAMBDA=267e-6)\n"
+            "* BS250: Zetex BS250P model v1.0, the MOSFET of its subcircuit\n"
+            ".model BS250 "
+            "PMOS(VTO=-3.193 RS=2.041 RD=0.697 IS=1e-15 KP=0.277 CBD=105p PB=1 LAMBDA=1.2e-2)\n"
+            "* NMOSDEFAULT: SPICE's default N-channel MOSFET\n"
+            ".model NMOSDEFAULT NMOS\n");
 }
 
 TEST(Netlist, NamesInOrderOfTheirLettersThenNumbers) {

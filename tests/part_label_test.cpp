@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace traxelon::circuit {
 namespace {
@@ -14,7 +16,8 @@ struct LabelCase {
   Kind kind;
   const char* name;
   const char* value;
-  const char* stray = "";  // text after the value that is no unit of the kind
+  const char* stray = "";    // text after the value that is no unit of the kind
+  const char* setting = "";  // a potentiometer's position, a transformer's primary inductance
 };
 
 const LabelCase kLabels[] = {
@@ -69,6 +72,65 @@ const LabelCase kLabels[] = {
     {"C2 1u", Kind::kResistor, "", ""},
     {"R1 R2 10k", Kind::kResistor, "R1", ""},
     {"", Kind::kResistor, "", ""},
+
+    // Sources: a DC value, AC with its phase, SIN and PULSE with their numbers, each with or
+    // without its unit; what is not read stays behind.
+    {"V1 12", Kind::kVoltageSource, "V1", "DC 12"},
+    {"V1 12V", Kind::kVoltageSource, "V1", "DC 12"},
+    {"V1 12 V", Kind::kVoltageSource, "V1", "DC 12"},
+    {"V1 -5", Kind::kVoltageSource, "V1", "DC -5"},
+    {"V1 dc 1.5", Kind::kVoltageSource, "V1", "DC 1.5"},
+    {"12V", Kind::kVoltageSource, "", "DC 12"},
+    {"V2 AC 1", Kind::kVoltageSource, "V2", "AC 1"},
+    {"V2 ac 1 90", Kind::kVoltageSource, "V2", "AC 1 90"},
+    {"V2 DC 5 AC 1", Kind::kVoltageSource, "V2", "DC 5 AC 1"},
+    {"V3 SIN(0 1 1k)", Kind::kVoltageSource, "V3", "SIN(0 1 1k)"},
+    {"V3 sin(0, 10V, 1kHz)", Kind::kVoltageSource, "V3", "SIN(0 10 1k)"},
+    {"V3 SIN (0 1 50 1ms)", Kind::kVoltageSource, "V3", "SIN(0 1 50 1m)"},
+    {"V3 5 SIN(0 1 1k) AC 1", Kind::kVoltageSource, "V3", "DC 5 AC 1 SIN(0 1 1k)"},
+    {"V4 PULSE(0 5 0 1n 1n 1m 2m)", Kind::kVoltageSource, "V4", "PULSE(0 5 0 1n 1n 1m 2m)"},
+    {"V5 12 x", Kind::kVoltageSource, "V5", "DC 12", "x"},
+    {"V5 AC", Kind::kVoltageSource, "V5", "", "AC"},
+    {"V5 SIN(0)", Kind::kVoltageSource, "V5", "", "SIN(0)"},
+    {"V5 SIN(0 1 1k", Kind::kVoltageSource, "V5", "", "SIN(0 1 1k"},
+    {"V5 PWL(0 0 1 1)", Kind::kVoltageSource, "V5", "", "PWL(0 0 1 1)"},
+    {"V5 1mA", Kind::kVoltageSource, "V5", "", "1mA"},
+    {"V5 12 12", Kind::kVoltageSource, "V5", "DC 12", "12"},
+    {"I1 1m", Kind::kCurrentSource, "I1", "DC 1m"},
+    {"I1 1 mA", Kind::kCurrentSource, "I1", "DC 1m"},
+    {"I2 SIN(0 1mA 50Hz)", Kind::kCurrentSource, "I2", "SIN(0 1m 50)"},
+    {"I3 5V", Kind::kCurrentSource, "I3", "", "5V"},
+    // The switch is open or closed; the potentiometer has its position, 50% when the label
+    // gives none; the transformer its turns ratio and its primary inductance.
+    {"S1 open", Kind::kSwitch, "S1", "open"},
+    {"SW2 Closed", Kind::kSwitch, "SW2", "closed"},
+    {"S3", Kind::kSwitch, "S3", ""},
+    {"S4 shut", Kind::kSwitch, "S4", "", "shut"},
+    {"S5 open now", Kind::kSwitch, "S5", "open", "now"},
+    {"RV1 10k 30%", Kind::kPotentiometer, "RV1", "10k", "", "30"},
+    {"RV2 1k", Kind::kPotentiometer, "RV2", "1k"},
+    {"R3 4k7 12.5%", Kind::kPotentiometer, "R3", "4.7k", "", "12.5"},
+    {"RV5 10 kOhm 0%", Kind::kPotentiometer, "RV5", "10k", "", "0"},
+    {"RV4 10k 130%", Kind::kPotentiometer, "RV4", "10k", "130%"},
+    {"RV6 10k 30", Kind::kPotentiometer, "RV6", "10k", "30"},
+    {"T1 1:10", Kind::kTransformer, "T1", "1:10"},
+    {"T2 10:1 10mH", Kind::kTransformer, "T2", "10:1", "", "10m"},
+    {"T3 1:2.5 2 H", Kind::kTransformer, "T3", "1:2.5", "", "2"},
+    {"T4 10", Kind::kTransformer, "T4", "", "10"},
+    {"T5 1:0", Kind::kTransformer, "T5", "", "1:0"},
+    {"T6 2:1 1k", Kind::kTransformer, "T6", "2:1", "1k"},
+    // MOSFETs: their models; named Q, as schematics often do, their line's name begins with M.
+    {"M1 2N7000", Kind::kNMosfet, "M1", "2N7000"},
+    {"Q3 BS250", Kind::kPMosfet, "MQ3", "BS250"},
+    {"M2", Kind::kNMosfet, "M2", ""},
+    // The ground has no label of its own; names of the new kinds say nothing about another.
+    {"G1 GND", Kind::kGround, "", ""},
+    {"V1 12", Kind::kResistor, "", ""},
+    {"S1 open", Kind::kResistor, "", ""},
+    {"T1 1:10", Kind::kResistor, "", ""},
+    {"RV1 10k", Kind::kResistor, "", ""},
+    {"R1 10k", Kind::kPotentiometer, "R1", "10k"},
+    {"I2C", Kind::kVoltageSource, "", ""},
 };
 
 TEST(PartLabel, NamesAndValuesOfEachKind) {
@@ -77,6 +139,7 @@ TEST(PartLabel, NamesAndValuesOfEachKind) {
     EXPECT_EQ(got.name, c.name) << '"' << c.text << '"';
     EXPECT_EQ(got.value, c.value) << '"' << c.text << '"';
     EXPECT_EQ(got.stray, c.stray) << '"' << c.text << '"';
+    EXPECT_EQ(got.setting, c.setting) << '"' << c.text << '"';
     EXPECT_EQ(got.says_something(), *c.name != 0 || *c.value != 0) << c.text;
   }
 }
@@ -133,6 +196,36 @@ TEST(PartLabel, ValuesInSpiceNotation) {
     else
       EXPECT_EQ(got.value_or("(none)"), spice) << '"' << word << '"';
   }
+}
+
+// A value in SPICE's notation as a number, for the parts whose lines are worked out from their
+// labels' values (a potentiometer's two halves, a transformer's secondary).
+TEST(PartLabel, SpiceNumbersAsNumbers) {
+  const std::pair<const char*, double> numbers[] = {
+      {"10k", 10e3},   {"4.7k", 4.7e3}, {"2.2Meg", 2.2e6}, {"1m", 1e-3}, {"100n", 100e-9},
+      {"2.2E3", 2200}, {"1e-6", 1e-6},  {"0.1u", 0.1e-6},  {"470", 470}, {"1T", 1e12}};
+  for (const auto& [spice, number] : numbers)
+    EXPECT_DOUBLE_EQ(spice_number(spice).value_or(-1), number) << spice;
+  for (const char* not_one : {"", "k", "10x", "1M", "1e999"})
+    EXPECT_FALSE(spice_number(not_one)) << not_one;
+}
+
+// The labels of parts: a name of a kind with a value of that kind.
+TEST(PartLabel, KindOfAPartsLabel) {
+  const std::pair<const char*, std::optional<Kind>> labels[] = {
+      {"R5 500", Kind::kResistor},
+      {"V1 12", Kind::kVoltageSource},
+      {"I1 1m", Kind::kCurrentSource},
+      {"S1 open", Kind::kSwitch},
+      {"RV1 10k 30%", Kind::kPotentiometer},
+      {"M1 2N7000", Kind::kNMosfet},
+      {"T1 1:10", Kind::kTransformer},
+      {"V1", std::nullopt},
+      {"S1", std::nullopt},
+      {"VCC", std::nullopt},
+      {"IN1", std::nullopt},
+      {"T1 transformer", std::nullopt}};
+  for (const auto& [text, kind] : labels) EXPECT_EQ(part_label_kind(text), kind) << text;
 }
 
 }  // namespace

@@ -83,6 +83,24 @@ TEST(SecondSet, TabShowsItAndTabAgainOrEscBringsTheFirstSetBack) {
   EXPECT_EQ(on_row0.cursor(), std::make_pair(71, 1));
 }
 
+// An extended key on the last help page ends the help with its scan code still waiting, which the
+// key path then reads as an ordinary code. A scan code of 9 or 27 is no Tab and no Esc the
+// terminal sent: it leaves the set that is shown as it is.
+TEST(SecondSet, AScanCodeLeftOverFromTheHelpSwitchesNoSet) {
+  for (bool second : {false, true}) {
+    for (int scan : {9, 27}) {
+      SCOPED_TRACE(std::string(second ? "second" : "first") + " set, scan code " +
+                   std::to_string(scan));
+      Session s;
+      if (second) s.key(kTab);
+      s.click(testing::kHelpZone, 0).keys("  ").ext(scan).run();
+      EXPECT_EQ(s.page().c, scan);  // read by the key path
+      EXPECT_EQ(s.page().menu, second ? 1 : 0);
+      EXPECT_EQ(s.row(0), second ? kSecondBar : kMenuBarCodes);
+    }
+  }
+}
+
 TEST(SecondSet, EachLetterTakesItsSymbolUpAndTheClickedCellGetsIt) {
   for (auto [cell, record] : kLetters) {
     SCOPED_TRACE("record " + std::to_string(record));

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "page/page.h"
+#include "page/pins.h"
 #include "page/shift.h"
 #include "wiring/components.h"
 
@@ -44,6 +46,28 @@ inline Page page_of(const std::vector<std::string>& lines,
       page.map[col][1 + i] = static_cast<uint8_t>(lines[i][col]);
   for (const wiring::Placement& p : placed) stamp(page, p.record, p.col, p.row);
   return page;
+}
+
+// Writes `text` into the picture from (col, row) on.
+inline void write_text(Page& page, int col, int row, std::string_view text) {
+  for (char ch : text)
+    if (col >= 0 && col < kMapColumns && row >= 0 && row < kMapRows)
+      page.map[col++][row] = static_cast<uint8_t>(ch);
+}
+
+// Stamps library record `record` at (col, row), writes its label from (col + dx, row + dy) and
+// names the net of each of its pins in turn by a label one cell on from its lead end along the
+// lead (ending there for a lead that points left).
+inline void place_labelled(Page& page, int record, int col, int row, std::string_view label, int dx,
+                           int dy, const std::vector<std::string>& nets) {
+  stamp(page, record, col, row);
+  write_text(page, col + dx, row + dy, label);
+  const auto leads = pins(record);
+  for (size_t i = 0; i < nets.size() && i < leads.size(); ++i) {
+    const Pin& pin = leads[i];
+    const int at = col + pin.dx + pin.out_dx, size = static_cast<int>(nets[i].size());
+    write_text(page, pin.out_dx < 0 ? at - size + 1 : at, row + pin.dy + pin.out_dy, nets[i]);
+  }
 }
 
 // `page` as the text exports leave out its blank lines at the top: moved up past them as Ctrl+U

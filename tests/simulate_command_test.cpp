@@ -22,7 +22,7 @@ using testing::line;
 using testing::run_program;
 using testing::run_traxelon;
 
-constexpr int kResistor = 0, kCapacitor = 2, kDiode = 4;
+constexpr int kResistor = 0, kCapacitor = 2, kDiode = 4, kInductor = 12, kDcSource = 17;
 
 // Two-terminal parts across the page, each its label on the row above and a net label at each
 // end: {record, label, left net, right net}.
@@ -48,6 +48,13 @@ Page drawing_of(const std::vector<Part>& parts, const std::vector<std::string>& 
   }
   lines.insert(lines.end(), below.begin(), below.end());
   return testing::page_of(lines, placed);
+}
+
+// `page` with a DC voltage source at the right, labelled `label`, its + end on net `plus` and
+// its other end on `minus`.
+Page with_source(Page page, const char* label, const char* plus, const char* minus) {
+  testing::place_labelled(page, kDcSource, 60, 2, label, 4, 4, {plus, minus});
+  return page;
 }
 
 // Two resistors from A to the ground: every net at 0 V, since nothing drives them yet.
@@ -135,7 +142,8 @@ TEST_F(SimulateCommand, EachFailureIsOneClearLineAndStatusOne) {
        drawing_of({{kResistor, "R1 1k", "A", "B"}, {kResistor, "R2 1k", "A", "B"}}),
        {},
        {},
-       "traxelon: cannot simulate: the circuit has no ground: label a net GND, VSS or 0\n"},
+       "traxelon: cannot simulate: the circuit has no ground: draw the ground symbol (G of the "
+       "second set, Tab) or label a net GND, VSS or 0\n"},
       {"floating node",
        drawing_of({{kResistor, "R1 1k", "A", "B"},
                    {kResistor, "R2 1k", "A", "B"},
@@ -144,6 +152,13 @@ TEST_F(SimulateCommand, EachFailureIsOneClearLineAndStatusOne) {
        {},
        "traxelon: cannot simulate: net A has no DC path to the ground (ngspice: singular matrix "
        "at node a)\n"},
+      {"loop of a source and an inductor",
+       with_source(drawing_of({{kInductor, "L1 10m", "A", "GND"}}), "V1 5", "A", "GND"),
+       {},
+       {},
+       "traxelon: cannot simulate: L1 is in a loop of voltage sources and inductors, which have "
+       "no resistance at DC: put a resistor in the loop (ngspice: singular matrix at node "
+       "l1#branch)\n"},
       {"ngspice rejects",
        drawing_of({{kDiode, "D1 XYZ99", "A", "GND"}, {kResistor, "R1 1k", "A", "GND"}}),
        {},

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "circuit/circuit.h"
+#include "circuit/netlist.h"
 #include "scratch_dir.h"
+#include "sheet_fixture.h"
 #include "simulation/deck.h"
 #include "simulation/numbers.h"
 #include "simulation/simulate.h"
@@ -190,6 +194,42 @@ TEST(SimulationDeck, OnlyDevicesAndModelsReachNgspice) {
     EXPECT_EQ(d.problem, r.problem) << r.line;
     EXPECT_TRUE(d.lines.empty());
   }
+}
+
+// The lines the symbols of the second set are written as reach ngspice as they are: a source's
+// parentheses, a coupling's inductors, a MOSFET's four nodes.
+TEST(SimulationDeck, EveryKindOfPartReachesNgspice) {
+  Page page;
+  init_page(page);
+  const struct {
+    int record, col, row;
+    const char* label;
+    int dx, dy;
+  } parts[] = {{17, 5, 1, "V1 DC 5 AC 1", 4, 4},  {19, 5, 12, "V2 SIN(0 1 1k)", 4, 4},
+               {18, 28, 1, "I1 1m", 4, 4},        {22, 45, 3, "S1 closed", 4, -1},
+               {23, 45, 8, "RV1 10k 30%", 4, -1}, {24, 28, 16, "M1 2N7000", 8, 0},
+               {26, 50, 14, "T1 1:10", 5, 3},     {16, 65, 14, "", 0, 0},
+               {21, 66, 1, "D1 1N4148", -11, 4}};
+  char net = 'A';
+  for (const auto& p : parts) {
+    std::vector<std::string> nets;
+    for (size_t i = 0; i < traxelon::pins(p.record).size(); ++i) nets.emplace_back(1, net++);
+    testing::place_labelled(page, p.record, p.col, p.row, p.label, p.dx, p.dy, nets);
+  }
+  const std::string netlist = circuit::netlist(circuit::Circuit(page));
+  const auto deck = simulation::checked_deck(netlist);
+  EXPECT_EQ(deck.problem, "") << netlist;
+  size_t lines = 2;  // the title and .end
+  for (size_t at = 0, end; at < netlist.size(); at = end + 1) {
+    end = netlist.find('\n', at);
+    lines += netlist[at] != '*';
+  }
+  EXPECT_EQ(deck.lines.size(), lines) << netlist;
+  for (const char* line : {"V1 A B DC 5 AC 1", "V2 C D SIN(0 1 1k)", "KT1 LT1_P LT1_S 1",
+                           "M1 L M N N 2N7000", "RS1 G H 1e-3"})
+    EXPECT_NE(std::find(deck.lines.begin(), deck.lines.end(), line), deck.lines.end())
+        << line << "\n"
+        << netlist;
 }
 
 TEST(SimulationDeck, AControlBlockInTheNetlistRunsNothing) {

@@ -4,7 +4,8 @@
 // anchors stay; every export is well-formed UTF-8 without control characters but the line
 // ends; the text export imports again as the same picture and the same symbols, moved up past
 // the blank lines it leaves out (a code 0 as a blank, a box-drawing code as a line character);
-// the saved pair loads back as the same page.
+// the saved pair loads back as the same page; its circuit is checked as tests/fuzz/circuit_check.h
+// checks it.
 #include <utf8proc.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "display/cp437.h"
 #include "export/formats.h"
 #include "files/schematic.h"
+#include "fuzz/circuit_check.h"
 #include "fuzz/fuzz.h"
 #include "fuzz/memory_disk.h"
 #include "import/drawing_import.h"
@@ -79,6 +81,7 @@ FUZZ_TARGET(import) {
     ++registered;
   }
   FUZZ_CHECK(registered == result.symbols);
+  traxelon::fuzz::trace_and_check(page);
 
   std::string text;
   for (auto format : {traxelon::ExportFormat::kText, traxelon::ExportFormat::kUnicode,
