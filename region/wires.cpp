@@ -1,0 +1,306 @@
+#include "region/wires.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+#include <vector>
+
+#include "wiring/connectivity.h"
+
+namespace traxelon::region {
+
+namespace {
+
+using wiring::kAcross;
+using wiring::kAlong;
+using wiring::kSides;
+using wiring::Side;
+
+constexpr uint8_t kBlank = ' ';
+// How far back along its run a wire is followed for the cell its new piece starts from.
+constexpr size_t kLongestRun = 80;
+
+Cell beside(Cell c, Side side) {
+  return {c.col + wiring::step_col(side), c.row + wiring::step_row(side)};
+}
+
+// The side of `from` on which its neighbour `to` lies.
+Side side_of(Cell from, Cell to) {
+  if (to.col < from.col) return wiring::kLeft;
+  if (to.col > from.col) return wiring::kRight;
+  return to.row < from.row ? wiring::kUp : wiring::kDown;
+}
+
+bool in_sheet(Cell c) {
+  return wiring::in_sheet(c.col, c.row);
+}
+
+// The wire character that runs to `sides`: - across, | along, + for a corner or a junction.
+uint8_t wire_code(uint8_t sides) {
+  if ((sides & ~kAcross) == 0) return '-';
+  if ((sides & ~kAlong) == 0) return '|';
+  return '+';
+}
+
+// Two neighbours across the edge of the selection that the wiring joins, or a wire end and a
+// label beside it, which names the wire's net (a touch).
+struct Crossing {
+  Cell inside, outside;
+  Side in;  // the side of `outside` on which `inside` lies
+  bool touch = false;
+};
+
+// The new piece of one crossing: the cells from where it leaves the old wire to the cell beside
+// the moved one, each with the code it gets (0: left as it is) and the joins it must have; and
+// the cells of the old run it makes unneeded.
+struct Route {
+  std::vector<Cell> path;
+  std::vector<uint8_t> codes;
+  std::vector<uint8_t> joins;
+  std::vector<Cell> blanked;
+};
+
+// A cell of a label: a character that is no blank, no wire and no symbol's (circuit/labels.h).
+bool is_text(const Page& page, const wiring::Wiring& w, Cell c) {
+  const uint8_t code = wiring::sheet_code(page, c.col, c.row);
+  return in_sheet(c) && code != kBlank && code != 0 && !w.is_wire(c.col, c.row) &&
+         w.component_at(c.col, c.row) < 0;
+}
+
+// A wire end at `wire` and a label beside it on `side`, a side the wire does not join.
+bool touches(const Page& page, const wiring::Wiring& w, Cell wire, Side side) {
+  return w.is_wire(wire.col, wire.row) && !(w.joins(wire.col, wire.row) & side) &&
+         is_text(page, w, beside(wire, side));
+}
+
+std::vector<Crossing> crossings_of(const Page& page, const wiring::Wiring& w,
+                                   const CellSet& cells) {
+  std::vector<Crossing> found;
+  cells.for_each([&](int col, int row) {
+    const Cell at{col, row};
+    const uint8_t joins = w.joins(col, row);
+    for (Side side : kSides) {
+      const Cell out = beside(at, side);
+      if (cells.has(out.col, out.row)) continue;
+      const Side in = wiring::opposite(side);
+      if (joins & side)
+        found.push_back({at, out, in});
+      else if (touches(page, w, at, side) || touches(page, w, out, in))
+        found.push_back({at, out, in, true});
+    }
+  });
+  std::stable_sort(found.begin(), found.end(), [](const Crossing& a, const Crossing& b) {
+    return std::pair(a.outside.row, a.outside.col) < std::pair(b.outside.row, b.outside.col);
+  });
+  return found;
+}
+
+// The sides of `c` whose neighbours are in `cells`.
+uint8_t sides_into(const CellSet& cells, Cell c) {
+  uint8_t sides = 0;
+  for (Side side : kSides) {
+    const Cell n = beside(c, side);
+    if (cells.has(n.col, n.row)) sides |= side;
+  }
+  return sides;
+}
+
+// The wire outside, from the edge back along its plain run: the crossing's outside cell, then
+// each next cell for as long as the one before joins exactly two neighbours.
+std::vector<Cell> run_back(const wiring::Wiring& w, const CellSet& cells, const Crossing& x) {
+  std::vector<Cell> run{x.outside};
+  Side back = x.in;
+  for (Cell at = x.outside; run.size() < kLongestRun;) {
+    // The first cell of a touch is a wire end: what it joins is its one other side.
+    const uint8_t joins = w.joins(at.col, at.row) | (x.touch && run.size() == 1 ? back : 0);
+    if (!w.is_wire(at.col, at.row) || std::popcount(joins) != 2 || !(joins & back)) break;
+    const Side next = static_cast<Side>(joins & ~back);
+    const Cell n = beside(at, next);
+    if (cells.has(n.col, n.row) || std::find(run.begin(), run.end(), n) != run.end()) break;
+    run.push_back(n);
+    at = n;
+    back = wiring::opposite(next);
+  }
+  return run;
+}
+
+// The cells of a straight line from `a` to `b`, both included.
+void line(Cell a, Cell b, std::vector<Cell>& out) {
+  const int sc = (b.col > a.col) - (b.col < a.col), sr = (b.row > a.row) - (b.row < a.row);
+  for (Cell c = a;; c = {c.col + sc, c.row + sr}) {
+    if (out.empty() || !(out.back() == c)) out.push_back(c);
+    if (c == b) break;
+  }
+}
+
+// The ways from `t` to `e` over straight runs: the straight one where they line up, else the
+// two L's, the one that ends along `along` (the crossing's direction) first.
+std::vector<std::vector<Cell>> ways(Cell t, Cell e, bool across) {
+  std::vector<std::vector<Cell>> out;
+  if (t.col == e.col || t.row == e.row) {
+    line(t, e, out.emplace_back());
+    return out;
+  }
+  const Cell corners[2] = {{t.col, e.row}, {e.col, t.row}};  // up or down first, across first
+  for (int i : {across ? 0 : 1, across ? 1 : 0}) {
+    std::vector<Cell>& way = out.emplace_back();
+    line(t, corners[i], way);
+    line(corners[i], e, way);
+  }
+  return out;
+}
+
+class Stretcher {
+ public:
+  Stretcher(const Page& before, Page& after, const CellSet& cells, int dx, int dy)
+      : before_(before),
+        after_(after),
+        cells_(cells),
+        moved_(cells.moved(dx, dy)),
+        dx_(dx),
+        dy_(dy),
+        traced_(before) {}
+
+  bool run() {
+    const std::vector<Crossing> crossings = crossings_of(before_, traced_, cells_);
+    const Page start = after_;
+    for (bool reversed : {false, true}) {
+      routes_.clear();
+      bool all = true;
+      auto attach_each = [&](const Crossing& x) { all = all && attach(x); };
+      if (reversed)
+        std::for_each(crossings.rbegin(), crossings.rend(), attach_each);
+      else
+        std::for_each(crossings.begin(), crossings.end(), attach_each);
+      if (all && unchanged_elsewhere()) return true;
+      after_ = start;
+      if (crossings.size() < 2) break;  // the other order is the same
+    }
+    return false;
+  }
+
+ private:
+  // Finds and writes the nearest piece that keeps crossing `x` attached.
+  bool attach(const Crossing& x) {
+    const Cell moved_in{x.inside.col + dx_, x.inside.row + dy_};
+    const Cell end = beside(moved_in, wiring::opposite(x.in));  // where the wire comes in
+    const std::vector<Cell> run = run_back(traced_, cells_, x);
+    const uint8_t into = sides_into(cells_, x.outside);
+    for (size_t k = 0; k < run.size(); ++k) {
+      const Cell t = run[k];
+      if (moved_.has(t.col, t.row)) continue;  // the moved cells came down over it
+      uint8_t kept = traced_.joins(t.col, t.row);
+      kept &= static_cast<uint8_t>(~(k == 0 ? into : static_cast<uint8_t>(side_of(t, run[k - 1]))));
+      const std::vector<Cell> unneeded(run.begin(), run.begin() + static_cast<long>(k));
+      for (const std::vector<Cell>& way : ways(t, end, (x.in & kAcross) != 0)) {
+        Route route;
+        if (!plan(way, kept, x, unneeded, route)) continue;
+        if (try_route(route)) return true;
+      }
+    }
+    return false;
+  }
+
+  // The codes and joins of `way`, a path from t (keeping the joins `kept`) to the cell beside the
+  // moved one, which is on the side `x.in` of it; false when it would cover anything but blank
+  // cells. Of a touch, the label and the wire end beside it stay apart in the wiring.
+  bool plan(const std::vector<Cell>& way, uint8_t kept, const Crossing& x,
+            const std::vector<Cell>& unneeded, Route& route) const {
+    const bool label_outside = x.touch && !traced_.is_wire(way[0].col, way[0].row);
+    const bool label_inside = x.touch && !label_outside;
+    for (size_t i = 1; i < way.size(); ++i) {
+      const Cell c = way[i];
+      const bool freed = std::find(unneeded.begin(), unneeded.end(), c) != unneeded.end();
+      if (!in_sheet(c) || moved_.has(c.col, c.row)) return false;
+      if (!freed && after_.map[c.col][c.row] != kBlank) return false;
+    }
+    route.path = way;
+    for (const Cell& c : unneeded)
+      if (!moved_.has(c.col, c.row)) route.blanked.push_back(c);
+    for (size_t i = 0; i < way.size(); ++i) {
+      const bool last = i + 1 == way.size();
+      const uint8_t out = last ? x.in : side_of(way[i], way[i + 1]);
+      uint8_t from = i == 0 ? kept : static_cast<uint8_t>(side_of(way[i], way[i - 1]));
+      if (i == 1 && label_outside) from = 0;
+      const bool wire = i > 0 || traced_.is_wire(way[0].col, way[0].row);
+      route.codes.push_back(wire ? wire_code(from | out) : 0);
+      route.joins.push_back(i == 0 && label_outside
+                                ? 0
+                                : static_cast<uint8_t>(from | (last && label_inside ? 0 : out)));
+    }
+    return true;
+  }
+
+  // Writes `route`, keeping it when every piece written so far joins just what it should.
+  bool try_route(const Route& route) {
+    std::vector<std::pair<Cell, int16_t>> old;
+    auto set = [&](Cell c, uint8_t code) {
+      old.push_back({c, after_.map[c.col][c.row]});
+      after_.map[c.col][c.row] = code;
+    };
+    for (const Cell& c : route.blanked) set(c, kBlank);
+    for (size_t i = 0; i < route.path.size(); ++i)
+      if (route.codes[i] != 0) set(route.path[i], route.codes[i]);
+    routes_.push_back(route);
+    const wiring::Wiring traced(after_);
+    if (routes_hold(traced)) return true;
+    routes_.pop_back();
+    for (auto it = old.rbegin(); it != old.rend(); ++it)
+      after_.map[it->first.col][it->first.row] = it->second;
+    return false;
+  }
+
+  bool routes_hold(const wiring::Wiring& traced) const {
+    for (const Route& r : routes_)
+      for (size_t i = 0; i < r.path.size(); ++i)
+        if (traced.joins(r.path[i].col, r.path[i].row) != r.joins[i]) return false;
+    return true;
+  }
+
+  // Every join between two cells that neither moved nor were written, and between two cells
+  // that moved together, is as it was; and every new piece still joins as planned.
+  bool unchanged_elsewhere() const {
+    const wiring::Wiring traced(after_);
+    if (!routes_hold(traced)) return false;
+    CellSet touched = moved_;
+    cells_.for_each([&](int col, int row) { touched.add(col, row); });
+    for (const Route& r : routes_) {
+      for (const Cell& c : r.blanked) touched.add(c.col, c.row);
+      for (size_t i = 0; i < r.path.size(); ++i)
+        if (r.codes[i] != 0) touched.add(r.path[i].col, r.path[i].row);
+    }
+    for (int row = wiring::kSheetTop; row <= wiring::kSheetBottom; ++row) {
+      for (int col = 0; col < wiring::kSheetColumns; ++col) {
+        for (Side side : {wiring::kRight, wiring::kDown}) {
+          const Cell a{col, row}, b = beside(a, side);
+          if (!in_sheet(b)) continue;
+          if (!touched.has(a.col, a.row) && !touched.has(b.col, b.row) &&
+              (traced_.joins(col, row) & side) != (traced.joins(col, row) & side))
+            return false;
+          const Cell a2{a.col + dx_, a.row + dy_}, b2{b.col + dx_, b.row + dy_};
+          if (cells_.has(a.col, a.row) && cells_.has(b.col, b.row) && in_sheet(a2) &&
+              in_sheet(b2) &&
+              (traced_.joins(col, row) & side) != (traced.joins(a2.col, a2.row) & side))
+            return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  const Page& before_;
+  Page& after_;
+  const CellSet& cells_;
+  const CellSet moved_;
+  const int dx_, dy_;
+  const wiring::Wiring traced_;  // the wiring before the move
+  std::vector<Route> routes_;
+};
+
+}  // namespace
+
+bool keep_wires_attached(const Page& before, Page& after, const CellSet& cells, int dx, int dy) {
+  return Stretcher(before, after, cells, dx, dy).run();
+}
+
+}  // namespace traxelon::region
