@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "wiring/components.h"
+#include "wiring/connectivity.h"
 
 namespace traxelon::region {
 
@@ -44,6 +45,36 @@ bool has_cell_in(const wiring::Placement& p, const Rect& rect) {
   return in;
 }
 
+// The labels the rectangle reaches into, whole: on each of its rows, every run of text (cells
+// that are no blank, no wire and no symbol's, its words apart by single blanks, as
+// circuit/labels.h reads them) that has a cell in it.
+void add_labels(const Page& page, const wiring::Wiring& w, const Rect& rect, CellSet& cells) {
+  auto text = [&](int col, int row) {
+    const int16_t code = page.map[col][row];
+    return code != ' ' && code != 0 && !w.is_wire(col, row) && w.component_at(col, row) < 0;
+  };
+  for (int row = rect.top; row <= rect.bottom; ++row) {
+    for (int col = 0; col < kMapColumns;) {
+      if (!text(col, row)) {
+        ++col;
+        continue;
+      }
+      int last = col;
+      for (;;) {
+        if (last + 1 < kMapColumns && text(last + 1, row))
+          last += 1;
+        else if (last + 2 < kMapColumns && page.map[last + 1][row] == ' ' && text(last + 2, row))
+          last += 2;
+        else
+          break;
+      }
+      if (last >= rect.left && col <= rect.right)
+        for (int c = col; c <= last; ++c) cells.add(c, row);
+      col = last + 1;
+    }
+  }
+}
+
 }  // namespace
 
 CellSet select(const Page& page, Rect rect) {
@@ -55,11 +86,13 @@ CellSet select(const Page& page, Rect rect) {
   for (int col = rect.left; col <= rect.right; ++col)
     for (int row = rect.top; row <= rect.bottom; ++row) cells.add(col, row);
   if (rect.empty()) return cells;
-  for (const wiring::Placement& p : wiring::components_of(page)) {
+  const wiring::Wiring w(page);
+  for (const wiring::Placement& p : w.components()) {
     if (!has_cell_in(p, rect)) continue;
     wiring::for_each_symbol_cell(p.record, p.col, p.row,
                                  [&](int c, int r, uint8_t) { cells.add(c, r); });
   }
+  add_labels(page, w, rect, cells);
   return cells;
 }
 

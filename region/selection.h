@@ -1,7 +1,8 @@
 // A selection of the page: a set of cells of the picture and the reference points that go with
 // them. It is spanned as a rectangle of the drawing area and then takes in, whole, every symbol
-// the rectangle reaches into: a symbol cut by the rectangle's edge is selected with all its
-// cells, so that it moves, is copied and is erased whole, and its reference point with it.
+// and every label the rectangle reaches into: a symbol cut by the rectangle's edge is selected
+// with all its cells, so that it moves, is copied and is erased whole, and its reference point
+// with it; a label ("R1 10k", "U1 LM358") is never cut in two.
 #pragma once
 
 #include <array>
@@ -65,9 +66,10 @@ struct Anchor {
   bool operator==(const Anchor&) const = default;
 };
 
-// The cells of rectangle `rect` (clipped to the drawing area, rows 1..24 and columns 0..79) and
-// of every symbol that has a cell in it and stands whole in the sheet (wiring::components_of: a
-// symbol overdrawn, or reaching past the text file's columns, is ordinary picture cells).
+// The cells of rectangle `rect` (clipped to the drawing area, rows 1..24 and columns 0..79), of
+// every symbol that has a cell in it and stands whole in the sheet (wiring::components_of: a
+// symbol overdrawn, or reaching past the text file's columns, is ordinary picture cells), and
+// of every label on its rows that has a cell in it.
 CellSet select(const Page& page, Rect rect);
 
 // The reference points of the drawing area that go with `cells`: a symbol standing whole goes

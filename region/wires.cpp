@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,12 @@ using wiring::Side;
 constexpr uint8_t kBlank = ' ';
 // How far back along its run a wire is followed for the cell its new piece starts from.
 constexpr size_t kLongestRun = 80;
+// How many pieces are tried, in all, before a move is given up.
+constexpr int kMostTries = 500;
+// Of the wires beyond a junction: how many cells are looked at, and how many of the nearest
+// plain ones a new piece may join.
+constexpr size_t kMostSearched = 400;
+constexpr size_t kFarthestJoins = 8;
 
 Cell beside(Cell c, Side side) {
   return {c.col + wiring::step_col(side), c.row + wiring::step_row(side)};
@@ -162,43 +169,106 @@ class Stretcher {
         traced_(before) {}
 
   bool run() {
-    const std::vector<Crossing> crossings = crossings_of(before_, traced_, cells_);
+    if (breaks_a_symbol()) return false;  // no piece of wire could mend that
+    crossings_ = crossings_of(before_, traced_, cells_);
     const Page start = after_;
-    for (bool reversed : {false, true}) {
-      routes_.clear();
-      bool all = true;
-      auto attach_each = [&](const Crossing& x) { all = all && attach(x); };
-      if (reversed)
-        std::for_each(crossings.rbegin(), crossings.rend(), attach_each);
-      else
-        std::for_each(crossings.begin(), crossings.end(), attach_each);
-      if (all && unchanged_elsewhere()) return true;
-      after_ = start;
-      if (crossings.size() < 2) break;  // the other order is the same
-    }
+    if (attach_from(0)) return true;
+    after_ = start;
     return false;
   }
 
  private:
-  // Finds and writes the nearest piece that keeps crossing `x` attached.
-  bool attach(const Crossing& x) {
+  // Whether the moved cells come down on a symbol that does not move with them.
+  bool breaks_a_symbol() const {
+    for (const wiring::Placement& p : traced_.components()) {
+      bool moves = true, hit = false;
+      wiring::for_each_symbol_cell(p.record, p.col, p.row, [&](int c, int r, uint8_t) {
+        moves = moves && cells_.has(c, r);
+        hit = hit || moved_.has(c, r);
+      });
+      if (hit && !moves) return true;
+    }
+    return false;
+  }
+
+  // Crossing by crossing, the nearest piece that keeps it attached; where the later crossings
+  // find no way, the next piece of an earlier one (one input of an amplifier may have to bend
+  // further out to leave the other its way). The tries are counted: a drawing with no way out
+  // is given up after kMostTries.
+  bool attach_from(size_t i) {
+    if (i == crossings_.size()) return unchanged_elsewhere();
+    const Crossing& x = crossings_[i];
     const Cell moved_in{x.inside.col + dx_, x.inside.row + dy_};
     const Cell end = beside(moved_in, wiring::opposite(x.in));  // where the wire comes in
+    for (const Start& start : starts(x, end)) {
+      for (const std::vector<Cell>& way : ways(start.cell, end, (x.in & kAcross) != 0)) {
+        Route route;
+        if (!plan(way, start.kept, x, start.unneeded, route)) continue;
+        if (++tries_ > kMostTries) return false;
+        std::vector<std::pair<Cell, int16_t>> old;
+        if (lay(route, old) && attach_from(i + 1)) return true;
+        lift(old);
+      }
+    }
+    return false;
+  }
+
+  // Where a new piece for crossing `x` may leave the wire outside: a cell of its plain run back
+  // from the edge (the run before it unneeded), nearest first; then, where that run ends in a
+  // junction, a plain cell of the wires beyond it (which becomes a + joining the new piece; the
+  // whole run is then unneeded), nearest to `end` first.
+  struct Start {
+    Cell cell;
+    uint8_t kept;  // the joins it keeps
+    std::vector<Cell> unneeded;
+  };
+  std::vector<Start> starts(const Crossing& x, Cell end) const {
+    std::vector<Start> found;
     const std::vector<Cell> run = run_back(traced_, cells_, x);
     const uint8_t into = sides_into(cells_, x.outside);
     for (size_t k = 0; k < run.size(); ++k) {
       const Cell t = run[k];
       if (moved_.has(t.col, t.row)) continue;  // the moved cells came down over it
-      uint8_t kept = traced_.joins(t.col, t.row);
-      kept &= static_cast<uint8_t>(~(k == 0 ? into : static_cast<uint8_t>(side_of(t, run[k - 1]))));
-      const std::vector<Cell> unneeded(run.begin(), run.begin() + static_cast<long>(k));
-      for (const std::vector<Cell>& way : ways(t, end, (x.in & kAcross) != 0)) {
-        Route route;
-        if (!plan(way, kept, x, unneeded, route)) continue;
-        if (try_route(route)) return true;
+      const uint8_t back = k == 0 ? into : static_cast<uint8_t>(side_of(t, run[k - 1]));
+      found.push_back({t, static_cast<uint8_t>(traced_.joins(t.col, t.row) & ~back),
+                       std::vector<Cell>(run.begin(), run.begin() + static_cast<long>(k))});
+    }
+    const Cell last = run.back();
+    if (x.touch || !traced_.is_wire(last.col, last.row) ||
+        std::popcount(traced_.joins(last.col, last.row)) < 3)
+      return found;
+    std::vector<Cell> beyond = plain_cells_beyond(last, run);
+    std::sort(beyond.begin(), beyond.end(), [&](Cell a, Cell b) {
+      return std::abs(a.col - end.col) + std::abs(a.row - end.row) <
+             std::abs(b.col - end.col) + std::abs(b.row - end.row);
+    });
+    if (beyond.size() > kFarthestJoins) beyond.resize(kFarthestJoins);
+    const std::vector<Cell> unneeded(run.begin(), run.end() - 1);
+    for (const Cell& c : beyond) found.push_back({c, traced_.joins(c.col, c.row), unneeded});
+    return found;
+  }
+
+  // The plain cells (a - or | joined on its two ends) of the wires joined to junction `from`,
+  // not through the selection, its run back to the edge or a crossing, where the moved cells
+  // did not come down.
+  std::vector<Cell> plain_cells_beyond(Cell from, const std::vector<Cell>& run) const {
+    std::vector<Cell> plain;
+    CellSet seen;
+    for (const Cell& c : run) seen.add(c.col, c.row);
+    std::vector<Cell> todo{from};
+    for (size_t next = 0; next < todo.size() && next < kMostSearched; ++next) {
+      const Cell at = todo[next];
+      const uint8_t joins = traced_.joins(at.col, at.row);
+      if ((joins == kAcross || joins == kAlong) && !moved_.has(at.col, at.row)) plain.push_back(at);
+      if (traced_.is_crossing(at.col, at.row)) continue;
+      for (Side side : kSides) {
+        const Cell n = beside(at, side);
+        if (!(joins & side) || seen.has(n.col, n.row) || cells_.has(n.col, n.row)) continue;
+        seen.add(n.col, n.row);
+        todo.push_back(n);
       }
     }
-    return false;
+    return plain;
   }
 
   // The codes and joins of `way`, a path from t (keeping the joins `kept`) to the cell beside the
@@ -231,9 +301,9 @@ class Stretcher {
     return true;
   }
 
-  // Writes `route`, keeping it when every piece written so far joins just what it should.
-  bool try_route(const Route& route) {
-    std::vector<std::pair<Cell, int16_t>> old;
+  // Writes `route` (what it covers kept in `old`); whether every piece written so far then joins
+  // just what it should.
+  bool lay(const Route& route, std::vector<std::pair<Cell, int16_t>>& old) {
     auto set = [&](Cell c, uint8_t code) {
       old.push_back({c, after_.map[c.col][c.row]});
       after_.map[c.col][c.row] = code;
@@ -242,12 +312,14 @@ class Stretcher {
     for (size_t i = 0; i < route.path.size(); ++i)
       if (route.codes[i] != 0) set(route.path[i], route.codes[i]);
     routes_.push_back(route);
-    const wiring::Wiring traced(after_);
-    if (routes_hold(traced)) return true;
+    return routes_hold(wiring::Wiring(after_));
+  }
+
+  // Takes the last route laid away again.
+  void lift(const std::vector<std::pair<Cell, int16_t>>& old) {
     routes_.pop_back();
     for (auto it = old.rbegin(); it != old.rend(); ++it)
       after_.map[it->first.col][it->first.row] = it->second;
-    return false;
   }
 
   bool routes_hold(const wiring::Wiring& traced) const {
@@ -294,7 +366,9 @@ class Stretcher {
   const CellSet moved_;
   const int dx_, dy_;
   const wiring::Wiring traced_;  // the wiring before the move
-  std::vector<Route> routes_;
+  std::vector<Crossing> crossings_;
+  std::vector<Route> routes_;  // laid so far, one for each crossing before the current one
+  int tries_ = 0;
 };
 
 }  // namespace

@@ -8,7 +8,9 @@
 // and from a cell of that run an L of new wire, over blank cells only, reaches the cell beside the
 // moved one on the side the wire came from. The part of the run that the new wire makes
 // unneeded is blanked. The nearest cell of the run that gives such an L is taken, crossing by
-// crossing; each new piece must join exactly its own neighbours in the traced wiring.
+// crossing, going back to an earlier crossing's next choice where a later one finds no way;
+// each new piece must join exactly its own neighbours in the traced wiring. A net label beside
+// a wire end across the edge is kept beside it the same way.
 //
 // Then the whole page is checked: every join between two cells that did not move and were not
 // written, and every join between two cells that moved together, is what it was. A move that
