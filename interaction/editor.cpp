@@ -77,12 +77,12 @@ void markers_key(const Keystroke& key, Editing& e) {
 
 // Ctrl+G enters the region mode at the text cursor; Ctrl+V pastes what the mode copied (with
 // nothing copied yet it is a key without a meaning). Whether the key did either.
-bool region_keys(const Keystroke& key, Page& page, Editing& e) {
+bool region_keys(const Keystroke& key, Page& page, Console& con, Editing& e) {
   if (added_key(key, keys::kGrabRegion)) {
     e.region.grab(page);
     return true;
   }
-  return added_key(key, keys::kPasteRegion) && e.region.paste(page);
+  return added_key(key, keys::kPasteRegion) && e.region.paste(page, con);
 }
 
 void key_path(Page& page, Console& con, Editing& e) {
@@ -106,7 +106,7 @@ void key_path(Page& page, Console& con, Editing& e) {
   markers_key(key, e);
   if (undo_keys(key, page, con, e.history)) return;
   if (save_key(key, page, con, e.message, e.saves)) return;
-  if (region_keys(key, page, e)) {
+  if (region_keys(key, page, con, e)) {
     if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
     return;
   }

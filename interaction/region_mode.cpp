@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/keys.h"
+#include "display/screen.h"
 
 namespace traxelon {
 
@@ -40,12 +41,13 @@ void RegionMode::grab(Page& page) {
   page.y = static_cast<int16_t>(at.row);
 }
 
-bool RegionMode::paste(Page& page) {
+bool RegionMode::paste(Page& page, Console& con) {
   if (clip_.empty()) return false;
   cells_ = region::paste(page, clip_, page.xmouse, page.ymouse);
   state_ = State::kSelected;
   dragging_ = moving_ = false;
   settle(page);
+  screen(page, con);
   return true;
 }
 
@@ -69,7 +71,10 @@ bool RegionMode::key(const Keystroke& key, const Keystroke& scan, Page& page, Co
   if (erase_key || added_key(key, keys::kCutRegion) || added_key(key, keys::kCopyRegion)) {
     fix(page);
     if (!erase_key) clip_ = region::copy(page, cells_);
-    if (!added_key(key, keys::kCopyRegion)) region::erase(page, cells_);
+    if (!added_key(key, keys::kCopyRegion)) {
+      region::erase(page, cells_);
+      screen(page, con);
+    }
     settle(page);
     return true;
   }
@@ -86,7 +91,7 @@ bool RegionMode::key(const Keystroke& key, const Keystroke& scan, Page& page, Co
     return true;
   }
   if (added_key(key, keys::kPasteRegion)) {
-    paste(page);
+    paste(page, con);
     return true;
   }
   if (!keeps_mode(key)) leave();
@@ -166,11 +171,13 @@ void RegionMode::move_by(Page& page, Console& con, MenuMessage& message, int dx,
     case region::MoveOutcome::kMoved:
       break;
   }
+  const bool changed = page.map != moved.map || page.occupied != moved.occupied;
   page.map = moved.map;
   page.occupied = moved.occupied;
   cells_ = cells;
   moved_dx_ = want_dx;
   moved_dy_ = want_dy;
+  if (changed) screen(page, con);
 }
 
 void RegionMode::release(Page& page, Console& con, MenuMessage& message) {

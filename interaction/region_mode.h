@@ -37,8 +37,10 @@ class RegionMode {
 
   // Ctrl+G: the mode, with a rectangle spanned from the text cursor (on the drawing area).
   void grab(Page& page);
-  // Ctrl+V: pastes the copy at the pointer and selects it; false with nothing copied yet.
-  bool paste(Page& page);
+  // Ctrl+V: pastes the copy at the pointer, selects it and repaints; false with nothing copied
+  // yet. Each change the mode makes to the page is repainted, as every change of the picture
+  // that no echo shows is.
+  bool paste(Page& page, Console& con);
   // A key while the mode is on (`scan`: the second code of an extended key): whether the mode
   // took it. A key it does not take has left the mode, unless it keeps the mode.
   bool key(const Keystroke& key, const Keystroke& scan, Page& page, Console& con,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct PointerCase {
   std::vector<MouseEvent> reports;  // every report the keys make, in order
   bool taken = true;                // whether the pointer took the last key
 };
+
+// Named by its name in the test list.
+void PrintTo(const PointerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 MouseEvent at(int col, int row, int buttons = 0) {
   return {static_cast<uint16_t>(buttons), static_cast<int16_t>(col), static_cast<int16_t>(row)};

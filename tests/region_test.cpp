@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,18 @@ std::map<int, std::string> drawn(const Page& page) {
     if (!text.empty()) rows[row] = text;
   }
   return rows;
+}
+
+// Whether the screen shows the picture of `page` on the drawing area, as a repaint paints it.
+::testing::AssertionResult shows_page(const Display& screen, const Page& page) {
+  for (int row = 1; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col)
+      if ((screen.at(col, row) & 0xFF) != page.map[col][row])
+        return ::testing::AssertionFailure()
+               << "cell (" << col << ", " << row << ") shows "
+               << static_cast<char>(screen.at(col, row) & 0xFF) << ", the page holds "
+               << static_cast<char>(page.map[col][row]);
+  return ::testing::AssertionSuccess();
 }
 
 // The reference points of the drawing area, by cell.
@@ -165,6 +178,11 @@ struct MoveCase {
   std::map<int, std::string> rows;             // the rows that change
   std::map<std::pair<int, int>, int> anchors;  // every reference point afterwards
 };
+
+// Named by its name in the test list.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const MoveCase kMoves[] = {
     {"R1Right",
@@ -331,7 +349,9 @@ TEST_P(RegionMove, KeepsItsWiresAttachedAndUndoesStepByStep) {
     for (int scan : c.arrows) s.ext(scan);
     for (int i = 0; i < undos; ++i) s.key(kCtrlZ);
     for (int i = 0; i < redos; ++i) s.key(kCtrlY);
-    return s.run().page();
+    s.run();
+    EXPECT_TRUE(shows_page(s.display(), s.page())) << undos << " undos, " << redos << " redos";
+    return s.page();
   };
   const Page moved = moves(0, 0);
   EXPECT_EQ(drawn(moved), want);
@@ -370,6 +390,7 @@ TEST_F(RegionTest, ADragFromInsideShowsWhereItGoesAndMovesItOnRelease) {
     select(by_keys, 21, 8, 33, 9).ext(k::kDown).ext(k::kDown).ext(k::kDown).run();
   }
   EXPECT_EQ(drawn(s.page()), drawn(by_keys.page()));
+  EXPECT_TRUE(shows_page(s.display(), s.page()));
   EXPECT_EQ(anchors(s.page()), anchors(by_keys.page()));
   EXPECT_EQ(selected_cells(s.shown()), rect_cells(21, 11, 33, 12));
   s.key(kCtrlZ).run();
@@ -423,6 +444,7 @@ TEST_F(RegionTest, ACopyIsPastedAtThePointerWithItsReferencePointsAndSelected) {
   want[4] = "                                             +---\\/\\/\\---+";
   Session s = pasted({});
   EXPECT_EQ(drawn(s.page()), want);
+  EXPECT_TRUE(shows_page(s.display(), s.page()));
   std::map<std::pair<int, int>, int> with_copy = anchors(two_resistors());
   with_copy[{44, 4}] = 0;
   EXPECT_EQ(anchors(s.page()), with_copy);
@@ -470,7 +492,9 @@ TEST_F(RegionTest, DeleteBackspaceAndCutEraseTheSelection) {
       Session s;
       select(s, 21, 8, 33, 9).at_once(e.key);
       for (int code : then) s.key(code);
-      return s.run().page();
+      s.run();
+      EXPECT_TRUE(shows_page(s.display(), s.page()));
+      return s.page();
     };
     EXPECT_EQ(drawn(erased({})), want);
     EXPECT_EQ(anchors(erased({})), (std::map<std::pair<int, int>, int>{{{41, 14}, 1}}));

@@ -4,6 +4,7 @@
 // which the wiring check finds nothing, as it found nothing before.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ struct WireCase {
   int first;                         // the first row of `picture`
   std::vector<std::string> picture;  // rows from `first` on, as the move leaves them
 };
+
+// Named by its name in the test list.
+void PrintTo(const WireCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const WireCase kWireCases[] = {
     // Up, the upper input bends further out so that the lower one can pass.
