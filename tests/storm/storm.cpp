@@ -94,17 +94,33 @@ bool StormBackend::undoing(InputSink& sink) {
     failure_ = "Ctrl+Z never ran out of steps to undo";
     return false;
   }
-  if (undo_keys_ == 1)
-    sink.mouse_arrived({0, col_, row_});
-  else
+  if (undo_keys_ == 1) {
+    pointer_.mouse({0, col_, row_});
+    sink.mouse_arrived({0, col_, row_});  // every button let go, the keys' too
+  } else {
     sink.key_arrived(26);
+  }
   return true;
+}
+
+// Whether a press at (col, row) would be a click on Save or Quit, which end the run.
+bool ends_the_editor(int col, int row) {
+  return row == 0 && ((col >= 51 && col <= 54) || (col >= 61 && col <= 64));
 }
 
 // A key as the key set has it.
 void StormBackend::key(InputSink& sink, int code, int scan) {
   if (keys_ != Keys::kAll && among(code, kModeKeys)) code = kNoMeaning;
   if (keys_ == Keys::kDesignModel && among(code, kAddedKeys)) code = kNoMeaning;
+  const MouseEvent& at = pointer_.where();
+  const bool presses = code == 20 || (code == 23 && !(at.buttons & 1)) ||
+                       (code == 5 && !(at.buttons & 2));  // Ctrl+T, or Ctrl+W, Ctrl+E letting go
+  if (pointer_.on() && presses && ends_the_editor(at.col, at.row)) code = kNoMeaning;
+  std::vector<MouseEvent> ignored;
+  if (code == 0 && pointer_.on())
+    pointer_.extended(static_cast<uint8_t>(scan), ignored);
+  else
+    pointer_.key(static_cast<uint8_t>(code), ignored);
   sink.key_arrived(static_cast<uint8_t>(code));
   if (code == 0) sink.scan_code_arrived(static_cast<uint8_t>(scan));
 }
@@ -144,12 +160,11 @@ void StormBackend::one_event(InputSink& sink) {
   MouseEvent ev{buttons_, static_cast<int16_t>(pick(0, kColumns - 1)),
                 static_cast<int16_t>(pick(0, kRows - 1))};
   if (kind < 6) ev.buttons = static_cast<uint16_t>(pick(0, 7));
-  if (ev.row == 0 && ev.buttons != 0 &&
-      ((ev.col >= 51 && ev.col <= 54) || (ev.col >= 61 && ev.col <= 64)))
-    ev.col = 70;  // never Save or Quit
+  if (ev.buttons != 0 && ends_the_editor(ev.col, ev.row)) ev.col = 70;  // never Save or Quit
   buttons_ = ev.buttons;
   col_ = ev.col;
   row_ = ev.row;
+  pointer_.mouse(ev);
   sink.mouse_arrived(ev);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "display/console.h"
+#include "display/keyboard_pointer.h"
 #include "page/page.h"
 #include "splitmix.h"
 
@@ -109,6 +110,9 @@ class StormBackend final : public Backend {
   std::function<bool()> undone_;
   long undo_keys_ = 0;  // Ctrl+Z sent after the events
   std::vector<uint64_t>* waits_ = nullptr;
+  // The console's keyboard pointer as the keys sent leave it, so that none of its clicks lands
+  // on Save or Quit.
+  KeyboardPointer pointer_;
 };
 
 struct Stop {};
