@@ -90,11 +90,20 @@ void key_path(Page& page, Console& con, Editing& e) {
   const Keystroke key = con.getkey();
   page.c = static_cast<int16_t>(key.code);
   e.message.dismiss(con);
-  key_step(page, e.history);
+  // In the region mode every key is a step of its own (Backspace and Enter are the mode's there,
+  // no typing); a key that leaves the mode then begins its step as usual.
+  const bool region = e.region.on();
+  if (region)
+    e.history.begin(page);
+  else
+    key_step(page, e.history);
   const Keystroke scan = page.c == 0 ? con.getkey() : Keystroke{};  // an extended key's second code
-  if (e.region.on() && e.region.key(key, scan, page, con, e.message)) {
-    if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
-    return;
+  if (region) {
+    if (e.region.key(key, scan, page, con, e.message)) {
+      if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
+      return;
+    }
+    key_step(page, e.history);
   }
   if (page.c == 0) {
     page.c = static_cast<int16_t>(scan.code);

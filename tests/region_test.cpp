@@ -500,12 +500,39 @@ TEST_F(RegionTest, DeleteBackspaceAndCutEraseTheSelection) {
     EXPECT_EQ(anchors(erased({})), (std::map<std::pair<int, int>, int>{{{41, 14}, 1}}));
     EXPECT_EQ(drawn(erased({kCtrlZ})), drawn(two_resistors()));
     EXPECT_EQ(anchors(erased({kCtrlZ})), anchors(two_resistors()));
+    EXPECT_EQ(drawn(erased({kCtrlZ, kCtrlY})), want);
   }
   // What Ctrl+X cut is pasted where the pointer is.
   Session cut;
   select(cut, 21, 8, 33, 9).key(k::kCutRegion).mouse(0, 40, 12).key(k::kPasteRegion).run();
   EXPECT_EQ(cut.map_row(13).substr(40, 13), testing::kResistor);
   EXPECT_EQ(cut.page().occupied[cell_position(39, 13)], 0);
+}
+
+// Backspace and Enter go on with a run of typing outside the mode; in it they are steps of their
+// own, and so is the typing that leaves the mode.
+TEST_F(RegionTest, EachOperationIsAStepOfItsOwnBesideTyping) {
+  save_pair(two_resistors(), ".");
+  auto typed = [&](int undos) {
+    Session s;
+    s.click(2, 3).keys("ab");
+    select(s, 21, 8, 33, 9).key(k::kBackspace).keys("cd");
+    for (int i = 0; i < undos; ++i) s.key(kCtrlZ);
+    return s.run().page();
+  };
+  std::map<int, std::string> erased = drawn(two_resistors());
+  erased.erase(8);
+  erased[9] = "        IN-----------             ----------OUT";
+  std::map<int, std::string> all = erased;
+  all[3] = "  ab";
+  all[9].replace(33, 2, "cd");  // typed at the text cursor, the selection's corner
+  std::map<int, std::string> ab = drawn(two_resistors());
+  ab[3] = "  ab";
+  erased[3] = "  ab";
+  EXPECT_EQ(drawn(typed(0)), all);
+  EXPECT_EQ(drawn(typed(1)), erased);  // the typing
+  EXPECT_EQ(drawn(typed(2)), ab);      // the erase
+  EXPECT_EQ(drawn(typed(3)), drawn(two_resistors()));
 }
 
 TEST_F(RegionTest, AnyOtherKeyOrAClickOnTheMenuBarLeavesTheModeAndActsAsUsual) {
