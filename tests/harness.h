@@ -47,6 +47,16 @@ constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
 // Tab shows the menu bar's second set of symbols, Esc the first again.
 constexpr int kTab = 9, kEsc = 27;
 
+// The cells of the drawing area (rows 1..24) that `shown` paints in `attribute`, row by row: the
+// markers, a selection, the keyboard pointer.
+inline std::vector<std::pair<int, int>> cells_in(const Display& shown, uint8_t attribute) {
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 1; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col)
+      if (shown.at(col, row) >> 8 == attribute) cells.push_back({col, row});
+  return cells;
+}
+
 class Session {
  public:
   // Items that arrive in one read, which the editor takes one at a time.

@@ -21,11 +21,7 @@ using testing::Session;
 
 // The cells the screen shows as markers.
 std::vector<std::pair<int, int>> marked(const Display& shown) {
-  std::vector<std::pair<int, int>> cells;
-  for (int row = 1; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col)
-      if (shown.at(col, row) >> 8 == kMarkerAttribute) cells.push_back({col, row});
-  return cells;
+  return testing::cells_in(shown, kMarkerAttribute);
 }
 
 TEST(Markers, MarkEveryReferencePointOnTheScreenOnlyAndFollowIt) {

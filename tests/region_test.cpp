@@ -100,11 +100,7 @@ std::map<std::pair<int, int>, int> anchors(const Page& page) {
 
 // The cells the screen shows in the selection's reverse video.
 std::vector<std::pair<int, int>> selected_cells(const Display& shown) {
-  std::vector<std::pair<int, int>> cells;
-  for (int row = 1; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col)
-      if (shown.at(col, row) >> 8 == kSelectedAttribute) cells.push_back({col, row});
-  return cells;
+  return testing::cells_in(shown, kSelectedAttribute);
 }
 
 std::vector<std::pair<int, int>> rect_cells(int left, int top, int right, int bottom) {
@@ -170,9 +166,13 @@ TEST_F(RegionTest, SpannedByKeysOrADragShownInReverseVideoWithTheSymbolsItReache
   EXPECT_EQ(left.map_row(3).substr(10, 5), "---- ");
 }
 
+struct Span {
+  int left, top, right, bottom;
+};
+
 struct MoveCase {
   const char* name;
-  int left, top, right, bottom;                // the rectangle spanned
+  Span span;                                   // the rectangle spanned
   std::vector<int> arrows;                     // scan codes pressed after it
   int steps;                                   // undo steps they make
   std::map<int, std::string> rows;             // the rows that change
@@ -186,29 +186,20 @@ void PrintTo(const MoveCase& c, std::ostream* os) {
 
 const MoveCase kMoves[] = {
     {"R1Right",
-     21,
-     8,
-     33,
-     9,
+     {21, 8, 33, 9},
      {k::kRight, k::kRight, k::kRight},
      3,
      {{8, "                           R1 1k"},
       {9, "        IN--------------+---\\/\\/\\---+-------OUT"}},
      {{{23, 9}, 0}, {{41, 14}, 1}}},
     {"R1Left",
-     21,
-     8,
-     33,
-     9,
+     {21, 8, 33, 9},
      {k::kLeft, k::kLeft, k::kLeft},
      3,
      {{8, "                     R1 1k"}, {9, "        IN--------+---\\/\\/\\---+-------------OUT"}},
      {{{17, 9}, 0}, {{41, 14}, 1}}},
     {"R1Up",
-     21,
-     8,
-     33,
-     9,
+     {21, 8, 33, 9},
      {k::kUp},
      1,
      {{7, "                        R1 1k"},
@@ -216,10 +207,7 @@ const MoveCase kMoves[] = {
       {9, "        IN----------+             +---------OUT"}},
      {{{20, 8}, 0}, {{41, 14}, 1}}},
     {"R1Down",
-     21,
-     8,
-     33,
-     9,
+     {21, 8, 33, 9},
      {k::kDown, k::kDown, k::kDown},
      3,
      {{8, ""},
@@ -230,10 +218,7 @@ const MoveCase kMoves[] = {
      {{{20, 12}, 0}, {{41, 14}, 1}}},
     // The wires across the top and the bottom edge, bent at both ends.
     {"R2Right",
-     41,
-     15,
-     47,
-     21,
+     {41, 15, 47, 21},
      {k::kRight, k::kRight, k::kRight},
      3,
      {{14, "                                         +--+"},
@@ -247,10 +232,7 @@ const MoveCase kMoves[] = {
       {22, "                                         ---+"}},
      {{{20, 9}, 0}, {{44, 14}, 1}}},
     {"R2Left",
-     41,
-     15,
-     47,
-     21,
+     {41, 15, 47, 21},
      {k::kLeft, k::kLeft, k::kLeft},
      3,
      {{14, "                                      +--+"},
@@ -265,10 +247,7 @@ const MoveCase kMoves[] = {
      {{{20, 9}, 0}, {{38, 14}, 1}}},
     // Up: the wire above shortened, the one below stretched.
     {"R2Up",
-     41,
-     15,
-     47,
-     21,
+     {41, 15, 47, 21},
      {k::kUp},
      1,
      {{14, "                                         +"},
@@ -283,10 +262,7 @@ const MoveCase kMoves[] = {
     // A rectangle over half of R1 moves all of it, and its reference point; its label, outside
     // the rectangle, stays.
     {"SymbolCutByTheEdgeMovesWhole",
-     28,
-     9,
-     33,
-     9,
+     {28, 9, 33, 9},
      {k::kDown},
      1,
      {{9, "        IN----------+             +---------OUT"},
@@ -294,20 +270,14 @@ const MoveCase kMoves[] = {
      {{{20, 10}, 0}, {{41, 14}, 1}}},
     // A net label moved away takes the wire end with it; at the page's edge the move stops.
     {"LabelToTheLeftEdge",
-     8,
-     9,
-     9,
-     9,
+     {8, 9, 9, 9},
      std::vector<int>(10, k::kLeft),
      8,
      {{9, "IN-------------------+---\\/\\/\\---+----------OUT"}},
      {{{20, 9}, 0}, {{41, 14}, 1}}},
     // With Ctrl (or Alt), 8 cells a press, as far as the edge lets it.
     {"FarToTheEdge",
-     8,
-     8,
-     46,
-     9,
+     {8, 8, 46, 9},
      {k::kCtrlLeft, k::kAltLeft, k::kCtrlUp, k::kAltUp},
      2,
      {{1, "                R1 1k"},
@@ -317,10 +287,7 @@ const MoveCase kMoves[] = {
      {{{12, 2}, 0}, {{41, 14}, 1}}},
     // Nothing moves past the edge: no change, and no step to undo.
     {"AllOfItAgainstTheEdge",
-     0,
-     1,
-     79,
-     24,
+     {0, 1, 79, 24},
      {k::kCtrlRight, k::kDown, k::kUp},
      0,
      {},
@@ -345,7 +312,7 @@ TEST_P(RegionMove, KeepsItsWiresAttachedAndUndoesStepByStep) {
   // clicks and keys of the selection changed nothing); then as many Ctrl+Y.
   auto moves = [&](int undos, int redos) {
     Session s;
-    select(s, c.left, c.top, c.right, c.bottom);
+    select(s, c.span.left, c.span.top, c.span.right, c.span.bottom);
     for (int scan : c.arrows) s.ext(scan);
     for (int i = 0; i < undos; ++i) s.key(kCtrlZ);
     for (int i = 0; i < redos; ++i) s.key(kCtrlY);
