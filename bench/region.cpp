@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
       {"Q1 and its label, 4 right (its collector joins OUT)", {33, 10, 46, 14}, 4, 0},
       {"R1 and its label, 4 right (it joins VCC)", {20, 2, 28, 8}, 4, 0},
       {"C1 and its label, a cell up (2 wires)", {9, 11, 17, 12}, 0, -1},
-      {"R2 down onto its wire to GND (given up at once)", {20, 14, 28, 20}, 0, 1},
-      {"R1 and R3 down onto Q1 (given up after every try)", {20, 2, 45, 8}, 0, 2},
+      {"R2 down onto its one cell of wire to GND", {20, 14, 28, 20}, 0, 1},
+      {"R1 and R3 down onto Q1 (given up at once)", {20, 2, 45, 8}, 0, 2},
   };
   // The hardest: twelve wires on every other row between labels, a block across all of them
   // moved down by one, each wire to bend further out than the one below it.
@@ -67,6 +67,14 @@ int main(int argc, char** argv) {
     for (int col = 1; col < 60; ++col) wires.map[col][row] = '-';
     wires.map[60][row] = 'A' + row / 2;
   }
+  // A junction with a label above and below: moved down onto its own label, every way for its
+  // wires is tried before the move is given up.
+  Page junction;
+  init_page(junction);
+  const char* lines[] = {"          X", "          |", "  A-------+-------B", "          |",
+                         "          Y"};
+  for (int i = 0; i < 5; ++i)
+    for (int col = 0; lines[i][col] != 0; ++col) junction.map[col][3 + i] = lines[i][col];
   const struct {
     const char* name;
     const Page& page;
@@ -74,7 +82,7 @@ int main(int argc, char** argv) {
     int dx, dy;
   } hardest[] = {{"12 wires, the block across them a row down", wires, {28, 1, 32, 23}, 0, 1},
                  {"12 wires, the block across them 3 rows down", wires, {28, 1, 32, 21}, 0, 3},
-                 {"12 wires, the block across them 2 rows up", wires, {28, 3, 32, 23}, 0, -2}};
+                 {"a junction onto its label (every way tried)", junction, {9, 4, 11, 6}, 0, 2}};
   for (const auto& m : hardest) {
     region::MoveOutcome outcome{};
     const double ms = bench::median_time<std::milli>(runs, [&] {

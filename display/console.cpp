@@ -219,9 +219,10 @@ bool Console::keyboard_pointer_on() const {
 }
 
 const Display& Console::shown() {
-  if (!overlay_ && !keys_->on()) return display_;
+  const bool painted = overlay_ != nullptr && overlay_->wanted();
+  if (!painted && !keys_->on()) return display_;
   shown_ = display_;
-  if (overlay_) overlay_(shown_);
+  if (painted) overlay_->paint(shown_);
   if (keys_->on()) {
     // Reverse video: black on grey, or grey on black where the cell already shows so (the menu
     // bar, a selection, a marker), so that it shows on a terminal without colours too.

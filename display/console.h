@@ -43,6 +43,17 @@ struct Display {
   bool operator==(const Display&) const = default;
 };
 
+// What is painted over the display each time it is shown, on the screen only.
+class Overlay {
+ public:
+  // Whether there is anything to paint now; nothing is copied or painted when there is not.
+  virtual bool wanted() const = 0;
+  virtual void paint(Display& shown) const = 0;
+
+ protected:
+  ~Overlay() = default;
+};
+
 // Where a key code came from. A key the terminal sends is one code (a character, Backspace 8,
 // Enter 13, Tab 9, Esc 27, Ctrl+letter its control code, the 0 that begins an extended key) or,
 // for an extended key (an arrow, a function key, Alt+letter), that 0 followed by the key's scan
@@ -214,8 +225,8 @@ class Console final : private InputSink {
   bool keyboard_pointer_on() const;
 
   // What is painted over the display each time it is shown, on the screen only: the display
-  // itself stays as the console's operations leave it. Empty for nothing.
-  void set_overlay(std::function<void(Display&)> overlay) { overlay_ = std::move(overlay); }
+  // itself stays as the console's operations leave it. Null for nothing; it must outlive its use.
+  void set_overlay(const Overlay* overlay) { overlay_ = overlay; }
   // The display as it is shown: with the overlay and the keyboard pointer.
   const Display& shown();
 
@@ -302,7 +313,7 @@ class Console final : private InputSink {
   // an arrow is the pointer's, any other key goes on as both codes.
   bool zero_held_ = false;
   bool zero_together_ = false;
-  std::function<void(Display&)> overlay_;
+  const Overlay* overlay_ = nullptr;
   Display shown_;
 };
 

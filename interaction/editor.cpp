@@ -60,8 +60,17 @@ bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage&
 // What one run of the editor keeps beside the page: the undo history, the menu bar's message,
 // the session's saves, and the modes beyond the PC original's (the reference-point markers and
 // the region mode), which are all off until their keys turn them on.
-struct Editing {
+struct Editing final : Overlay {
+  Editing(History& h, const Page& p) : history(h), page(p) {}
+
+  // The markers and the selection, over the page (not over the help pages).
+  bool wanted() const override { return !help && (markers || region.on()); }
+  void paint(Display& shown) const override {
+    paint_overlay(page, markers, region.shown(page), shown);
+  }
+
   History& history;
+  const Page& page;
   MenuMessage message;  // what Ctrl+S, Load and the region mode say on the menu bar, for a while
   SaveSession saves;    // the first save of the session keeps the backup
   RegionMode region;
@@ -160,11 +169,7 @@ void click_path(Page& page, Console& con, const Regs& outregs, Editing& e) {
 // it.
 class OverlayGuard {
  public:
-  OverlayGuard(Console& con, const Page& page, const Editing& e) : con_(con) {
-    con.set_overlay([&page, &e](Display& shown) {
-      if (!e.help) paint_overlay(page, e.markers, e.region.shown(page), shown);
-    });
-  }
+  OverlayGuard(Console& con, const Overlay& overlay) : con_(con) { con.set_overlay(&overlay); }
   ~OverlayGuard() { con_.set_overlay(nullptr); }
   OverlayGuard(const OverlayGuard&) = delete;
   OverlayGuard& operator=(const OverlayGuard&) = delete;
@@ -210,8 +215,8 @@ void run_editor(Page& page, Console& con, History& history) {
   // The schematic in the directory is what the user came to edit: it is read at once, as a
   // click on Load reads it (without a picture there the page stays blank), and undo goes back
   // no further than the page as it then is.
-  Editing e{history, {}, {}, {}};
-  OverlayGuard overlay(con, page, e);
+  Editing e(history, page);
+  OverlayGuard overlay(con, e);
   if (const std::string said = load(page, con); !said.empty()) e.message.show(con, said);
   history.reset(page);
 
