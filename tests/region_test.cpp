@@ -364,6 +364,36 @@ TEST_F(RegionTest, ADragFromInsideShowsWhereItGoesAndMovesItOnRelease) {
   EXPECT_EQ(drawn(s.page()), drawn(two_resistors()));
 }
 
+// With the keyboard pointer, Ctrl+W and the arrows span and move a selection as a drag does.
+TEST_F(RegionTest, TheKeyboardPointerSpansAndMovesItAsADragDoes) {
+  save_pair(two_resistors(), ".");
+  auto pointer_to = [](Session& s, int from_col, int from_row, int col, int row) {
+    for (; from_col != col; from_col += col > from_col ? 1 : -1)
+      s.ext(col > from_col ? k::kRight : k::kLeft);
+    for (; from_row != row; from_row += row > from_row ? 1 : -1)
+      s.ext(row > from_row ? k::kDown : k::kUp);
+  };
+  Session s;
+  s.keyboard_pointer().key(k::kGrabRegion);
+  pointer_to(s, 40, 12, 21, 8);
+  s.key(k::kPointerLeft);
+  pointer_to(s, 21, 8, 33, 9);
+  s.key(k::kPointerLeft);
+  pointer_to(s, 33, 9, 25, 9);
+  s.key(k::kPointerLeft);
+  pointer_to(s, 25, 9, 25, 12);
+  s.key(k::kPointerLeft).run();
+  Session by_keys;
+  {
+    testing::ScratchDir other;
+    other.enter();
+    save_pair(two_resistors(), ".");
+    select(by_keys, 21, 8, 33, 9).ext(k::kDown).ext(k::kDown).ext(k::kDown).run();
+  }
+  EXPECT_EQ(drawn(s.page()), drawn(by_keys.page()));
+  EXPECT_EQ(anchors(s.page()), anchors(by_keys.page()));
+}
+
 TEST_F(RegionTest, MovesStartFromThePageItWasSelectedOnSoWhatItPassesComesBack) {
   // R1 and its label down over R2's label and on: the label shows again once R1 has passed it,
   // and the wires bend once, as one move of the whole way makes them.
