@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "wiring/components.h"
-#include "wiring/connectivity.h"
 
 namespace traxelon::region {
 
@@ -49,10 +48,7 @@ bool has_cell_in(const wiring::Placement& p, const Rect& rect) {
 // that are no blank, no wire and no symbol's, its words apart by single blanks, as
 // circuit/labels.h reads them) that has a cell in it.
 void add_labels(const Page& page, const wiring::Wiring& w, const Rect& rect, CellSet& cells) {
-  auto text = [&](int col, int row) {
-    const int16_t code = page.map[col][row];
-    return code != ' ' && code != 0 && !w.is_wire(col, row) && w.component_at(col, row) < 0;
-  };
+  auto text = [&](int col, int row) { return is_label_cell(page, w, col, row); };
   for (int row = rect.top; row <= rect.bottom; ++row) {
     for (int col = 0; col < kMapColumns;) {
       if (!text(col, row)) {
@@ -76,6 +72,11 @@ void add_labels(const Page& page, const wiring::Wiring& w, const Rect& rect, Cel
 }
 
 }  // namespace
+
+bool is_label_cell(const Page& page, const wiring::Wiring& w, int col, int row) {
+  const int16_t code = page.map[col][row];
+  return code != ' ' && code != 0 && !w.is_wire(col, row) && w.component_at(col, row) < 0;
+}
 
 CellSet select(const Page& page, Rect rect) {
   rect.left = std::max(rect.left, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "page/page.h"
+#include "wiring/connectivity.h"
 
 namespace traxelon::region {
 
@@ -65,6 +66,11 @@ struct Anchor {
   int col = 0, row = 0;
   bool operator==(const Anchor&) const = default;
 };
+
+// Whether (col, row) is a cell of a label: a character that is no blank and no code 0, no wire
+// and no cell of a symbol standing whole, as circuit/labels.h reads them (with `w` the wiring of
+// `page`).
+bool is_label_cell(const Page& page, const wiring::Wiring& w, int col, int row);
 
 // The cells of rectangle `rect` (clipped to the drawing area, rows 1..24 and columns 0..79), of
 // every symbol that has a cell in it and stands whole in the sheet (wiring::components_of: a

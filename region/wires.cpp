@@ -67,17 +67,12 @@ struct Route {
   std::vector<Cell> blanked;
 };
 
-// A cell of a label: a character that is no blank, no wire and no symbol's (circuit/labels.h).
-bool is_text(const Page& page, const wiring::Wiring& w, Cell c) {
-  const uint8_t code = wiring::sheet_code(page, c.col, c.row);
-  return in_sheet(c) && code != kBlank && code != 0 && !w.is_wire(c.col, c.row) &&
-         w.component_at(c.col, c.row) < 0;
-}
-
-// A wire end at `wire` and a label beside it on `side`, a side the wire does not join.
+// A wire end at `wire` and a label of the sheet beside it on `side`, a side the wire does not
+// join.
 bool touches(const Page& page, const wiring::Wiring& w, Cell wire, Side side) {
-  return w.is_wire(wire.col, wire.row) && !(w.joins(wire.col, wire.row) & side) &&
-         is_text(page, w, beside(wire, side));
+  const Cell text = beside(wire, side);
+  return w.is_wire(wire.col, wire.row) && !(w.joins(wire.col, wire.row) & side) && in_sheet(text) &&
+         is_label_cell(page, w, text.col, text.row);
 }
 
 std::vector<Crossing> crossings_of(const Page& page, const wiring::Wiring& w,
