@@ -254,7 +254,9 @@ class Stretcher {
     for (size_t next = 0; next < todo.size() && next < kMostSearched; ++next) {
       const Cell at = todo[next];
       const uint8_t joins = traced_.joins(at.col, at.row);
-      if ((joins == kAcross || joins == kAlong) && !moved_.has(at.col, at.row)) plain.push_back(at);
+      if ((joins == kAcross || joins == kAlong) && traced_.is_wire(at.col, at.row) &&
+          !moved_.has(at.col, at.row))
+        plain.push_back(at);
       if (traced_.is_crossing(at.col, at.row)) continue;
       for (Side side : kSides) {
         const Cell n = beside(at, side);
