@@ -131,6 +131,8 @@ TEST(KeyboardE2e, InATerminalWithoutAMouseTheKeyboardPointerDrawsAndSaves) {
   go(kQuitZone, 0);
   t.send("\x14");
   EXPECT_EQ(t.wait_exit(), 1);
+  // No word of a missing mouse: the keyboard pointer was the mouse.
+  EXPECT_EQ(t.scrollback().find("mouse"), std::string::npos) << t.scrollback();
 
   EXPECT_EQ(saved_row(dir, 5).substr(10, 21), " " + kResistor + "------ ");
   EXPECT_EQ(saved_row(dir, 7).substr(12, 6), "R1 10k");
