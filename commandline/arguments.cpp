@@ -70,8 +70,10 @@ Invocation usage_error(Invocation inv) {
   return inv;
 }
 
-const OptionSet kTopOptions{
-    "+:hV", {{"help", no_argument, nullptr, 'h'}, {"version", no_argument, nullptr, 'V'}}};
+const OptionSet kTopOptions{"+:hV",
+                            {{"help", no_argument, nullptr, 'h'},
+                             {"version", no_argument, nullptr, 'V'},
+                             {"keyboard", no_argument, nullptr, 'k'}}};
 const OptionSet kEditOptions{":hV", kTopOptions.long_options};
 const OptionSet kExportOptions{":hf:t:o:",
                                {{"help", no_argument, nullptr, 'h'},
@@ -98,9 +100,11 @@ const OptionSet kSimulateOptions{":ho:",
 const OptionSet kImportOptions{
     ":hd:", {{"help", no_argument, nullptr, 'h'}, {"output-dir", required_argument, nullptr, 'd'}}};
 
+// The options of the program itself: --help, --version, and the editor's --keyboard.
 bool help_or_version(int c, Invocation& inv) {
   if (c == 'h' && inv.action != Action::kVersion) inv.action = Action::kHelp;
   if (c == 'V' && inv.action != Action::kHelp) inv.action = Action::kVersion;
+  if (c == 'k') inv.keyboard = true;
   return true;
 }
 
@@ -386,6 +390,10 @@ Invocation parse_arguments(const std::vector<std::string>& args) {
        {"simulate", parse_simulate}};
   for (const auto& [word, parse] : kCommands) {
     if (operands.empty() || operands[0] != word) continue;
+    if (inv.keyboard) {
+      inv.complaint = std::string("option '--keyboard' is for the editor, not for ") + word;
+      return usage_error(inv);
+    }
     // Everything from the command word on, the word in the place of the program's name.
     const std::vector<std::string> rest(args.end() - static_cast<long>(operands.size()),
                                         args.end());

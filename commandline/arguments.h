@@ -1,6 +1,6 @@
 // The command line, GNU style: what the user asked for, or the one-line complaint about it.
 //
-//   traxelon [DIRECTORY]
+//   traxelon [--keyboard] [DIRECTORY]
 //   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY...]
 //   traxelon import [--output-dir=DIRECTORY] FILE
 //   traxelon netlist [--output=FILE] [--no-models] [DIRECTORY...]
@@ -36,6 +36,8 @@ enum class Action {
 
 struct Invocation {
   Action action = Action::kEdit;
+  // kEdit: start with the keyboard pointer on (--keyboard).
+  bool keyboard = false;
   // kEdit, kSimulate: where the pair is; kImport: where it goes.
   std::string directory = ".";
   // kExport, kNetlist, kCheck: where the pairs are, in the order given.

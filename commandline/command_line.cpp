@@ -21,7 +21,7 @@ constexpr int kUsage = 2;
 
 }  // namespace
 
-int run_command_line(int argc, char** argv, int (*edit)()) {
+int run_command_line(int argc, char** argv, int (*edit)(const EditorStart&)) {
   std::vector<std::string> args(argv, argv + argc);
   if (args.empty()) args.push_back("traxelon");
   const Invocation inv = parse_arguments(args);
@@ -59,7 +59,7 @@ int run_command_line(int argc, char** argv, int (*edit)()) {
     }
     return kUsage;
   }
-  return edit();
+  return edit(EditorStart{inv.keyboard});
 }
 
 }  // namespace traxelon

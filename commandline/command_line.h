@@ -4,8 +4,13 @@
 
 namespace traxelon {
 
+// How the editor is to start.
+struct EditorStart {
+  bool keyboard = false;  // --keyboard: with the keyboard pointer on, a mouse or not
+};
+
 // Runs what the arguments ask for and returns the exit status: whatever `edit` returns for the
 // editor, started in its directory; 0, 1 or 2 (a wrong command line) for everything else.
-int run_command_line(int argc, char** argv, int (*edit)());
+int run_command_line(int argc, char** argv, int (*edit)(const EditorStart&));
 
 }  // namespace traxelon

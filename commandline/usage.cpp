@@ -76,6 +76,10 @@ after the one before, and -o goes with one DIRECTORY only):
     --time-limit=SECONDS stop an analysis that runs longer (10)
 
 Options:
+  --keyboard     edit with the keyboard pointer on: the arrows move a pointer,
+                 Ctrl+T clicks, Ctrl+W and Ctrl+E hold the left and the right
+                 button (Ctrl+K switches it on and off at any time); the editor
+                 starts even where the terminal reports no mouse
   -h, --help     show this help and exit
   -V, --version  show the version and exit
 

@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "display/keyboard_pointer.h"
+
 namespace traxelon {
 
-Console::Console(Backend& backend) : backend_(backend) {
+Console::Console(Backend& backend) : backend_(backend), keys_(std::make_unique<KeyboardPointer>()) {
   display_.cells.fill(0x0720);
 }
+
+Console::~Console() = default;
 
 void Console::textcolor(int colour) {
   attr_ = static_cast<uint8_t>((attr_ & 0xF0) | (colour & 0x0F));
@@ -93,10 +97,10 @@ void Console::gather() {
 
 void Console::wait_for_input() {
   if (!wake_) {
-    backend_.collect(*this, true, display_);
+    backend_.collect(*this, true, shown());
     return;
   }
-  backend_.collect_until(*this, display_, wake_->when);
+  backend_.collect_until(*this, shown(), wake_->when);
   if (backend_.now() >= wake_->when) {
     std::function<void()> then = std::move(wake_->then);
     wake_.reset();
@@ -111,7 +115,7 @@ void Console::pause_until(Backend::Clock::time_point until) {
     for (const Pending& p : pending_)
       if (p.event.kind == Event::Kind::kBreak) interrupt();
     if (backend_.now() >= until) return;
-    backend_.collect_until(*this, display_, until);
+    backend_.collect_until(*this, shown(), until);
   }
 }
 
@@ -145,22 +149,90 @@ void Console::push(Event ev, bool together) {
     pending_.push_back({ev, together});
 }
 
+// The keyboard pointer's reports, each a moment of its own, as a mouse would send them.
+void Console::push_reports(const std::vector<MouseEvent>& reports, bool together) {
+  for (const MouseEvent& ev : reports) {
+    push({Event::Kind::kMouse, 0, ev}, together);
+    together = false;
+  }
+}
+
+// The 0 of an extended key that turned out to be no arrow, or that nothing followed.
+void Console::flush_zero() {
+  if (!zero_held_) return;
+  zero_held_ = false;
+  push({Event::Kind::kKey, 0, {}}, zero_together_);
+}
+
 void Console::key_arrived(uint8_t code) {
+  flush_zero();
+  if (code == 0 && keys_->on()) {
+    zero_held_ = true;
+    zero_together_ = together_;
+    together_ = false;
+    return;
+  }
+  std::vector<MouseEvent> reports;
+  if (keys_->key(code, reports)) {
+    const bool together = together_;
+    together_ = false;
+    push_reports(reports, together);
+    return;
+  }
   push({Event::Kind::kKey, code, {}}, together_);
 }
 
 void Console::scan_code_arrived(uint8_t code) {
+  if (zero_held_) {
+    zero_held_ = false;
+    std::vector<MouseEvent> reports;
+    if (keys_->extended(code, reports)) {
+      push_reports(reports, zero_together_);
+      return;
+    }
+    push({Event::Kind::kKey, 0, {}}, zero_together_);
+  }
   push({Event::Kind::kKey, code, {}, KeyOrigin::kScanCode}, true);  // with its 0
 }
 
 void Console::break_arrived() {
+  flush_zero();
   push({Event::Kind::kBreak, 3, {}}, together_);
 }
 
 void Console::mouse_arrived(MouseEvent ev) {
+  flush_zero();
   ev.col = std::clamp<int16_t>(ev.col, 0, kColumns - 1);
   ev.row = std::clamp<int16_t>(ev.row, 0, kRows - 1);
+  keys_->mouse(ev);  // the real mouse takes over the pointer
   push({Event::Kind::kMouse, 0, ev}, together_);
+}
+
+void Console::start_keyboard_pointer() {
+  std::vector<MouseEvent> none;
+  keys_->set_on(true, none);
+  keys_started_ = true;
+}
+
+bool Console::keyboard_pointer_on() const {
+  return keys_->on();
+}
+
+const Display& Console::shown() {
+  const bool painted = overlay_ != nullptr && overlay_->wanted();
+  if (!painted && !keys_->on()) return display_;
+  shown_ = display_;
+  if (painted) overlay_->paint(shown_);
+  if (keys_->on()) {
+    // Reverse video: black on grey, or grey on black where the cell already shows so (the menu
+    // bar, a selection, a marker), so that it shows on a terminal without colours too.
+    const MouseEvent& at = keys_->where();
+    uint16_t& cell = shown_.at(at.col, at.row);
+    const uint8_t attr = static_cast<uint8_t>(cell >> 8);
+    const bool reversed = (attr & 0x0F) == 0 && (attr & 0x70) != 0;
+    cell = static_cast<uint16_t>((reversed ? 0x07 : 0x70) << 8 | (cell & 0xFF));
+  }
+  return shown_;
 }
 
 void Console::break_now() {
@@ -228,7 +300,7 @@ void Console::mouse(const Regs& in, Regs& out) {
   out = in;
   switch (in.ax) {
     case 0:
-      out.ax = backend_.mouse_present() ? 0xFFFF : 0;
+      out.ax = keys_started_ || backend_.mouse_present() ? 0xFFFF : 0;
       out.bx = out.ax ? 3 : 0;
       return;
     case 1:

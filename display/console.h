@@ -10,11 +10,15 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace traxelon {
+
+class KeyboardPointer;
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
@@ -37,6 +41,17 @@ struct Display {
   uint16_t& at(int col, int row) { return cells[row * kColumns + col]; }
   uint16_t at(int col, int row) const { return cells[row * kColumns + col]; }
   bool operator==(const Display&) const = default;
+};
+
+// What is painted over the display each time it is shown, on the screen only.
+class Overlay {
+ public:
+  // Whether there is anything to paint now; nothing is copied or painted when there is not.
+  virtual bool wanted() const = 0;
+  virtual void paint(Display& shown) const = 0;
+
+ protected:
+  ~Overlay() = default;
 };
 
 // Where a key code came from. A key the terminal sends is one code (a character, Backspace 8,
@@ -178,6 +193,7 @@ class Console final : private InputSink {
   static constexpr size_t kCapacity = 4096;
 
   explicit Console(Backend& backend);
+  ~Console();
 
   // Text attribute: colour 0..15 in the low nibble, background 0..7 in bits 4..6.
   void textcolor(int colour);
@@ -200,6 +216,19 @@ class Console final : private InputSink {
   // Mouse driver: AX 0 reset and detect (AX out 0 when absent), 1 show and 2 hide the pointer,
   // 3 buttons in BX and the pointer in CX, DX (8 per cell).
   void mouse(const Regs& in, Regs& out);
+
+  // The pointer worked by keys (display/keyboard_pointer.h), which Ctrl+K switches on and off
+  // whenever it arrives. Started here, it is on from the first key, and the reset of mouse
+  // function 0 finds a mouse whatever the terminal reports. While it is on, the display is shown
+  // with the pointer's cell in reverse video.
+  void start_keyboard_pointer();
+  bool keyboard_pointer_on() const;
+
+  // What is painted over the display each time it is shown, on the screen only: the display
+  // itself stays as the console's operations leave it. Null for nothing; it must outlive its use.
+  void set_overlay(const Overlay* overlay) { overlay_ = overlay; }
+  // The display as it is shown: with the overlay and the keyboard pointer.
+  const Display& shown();
 
   // Messages for standard output and standard error; they reach the streams when the process
   // ends, after the screen has been given back.
@@ -253,6 +282,8 @@ class Console final : private InputSink {
   void gather();
   void wait_for_input();
   void push(Event ev, bool together);
+  void push_reports(const std::vector<MouseEvent>& reports, bool together);
+  void flush_zero();
   void arrive(const Event& ev);
   void next_moment();
   std::optional<MouseEvent> take_report();
@@ -275,6 +306,15 @@ class Console final : private InputSink {
   std::optional<Wake> wake_;
 
   std::string out_, err_;
+
+  std::unique_ptr<KeyboardPointer> keys_;  // the pointer worked by keys
+  bool keys_started_ = false;              // started with the editor: a mouse is present
+  // While the keyboard pointer is on, the 0 that begins an extended key waits for its scan code:
+  // an arrow is the pointer's, any other key goes on as both codes.
+  bool zero_held_ = false;
+  bool zero_together_ = false;
+  const Overlay* overlay_ = nullptr;
+  Display shown_;
 };
 
 }  // namespace traxelon

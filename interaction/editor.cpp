@@ -1,6 +1,7 @@
 #include "interaction/editor.h"
 
 #include "display/endings.h"
+#include "display/keys.h"
 #include "display/menu_message.h"
 #include "display/screen.h"
 #include "files/schematic.h"
@@ -8,6 +9,8 @@
 #include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
+#include "interaction/overlay.h"
+#include "interaction/region_mode.h"
 #include "page/pickup.h"
 #include "page/shift.h"
 
@@ -55,46 +58,126 @@ bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage&
   return true;
 }
 
-void key_path(Page& page, Console& con, History& history, MenuMessage& message,
-              SaveSession& saves) {
+// What one run of the editor keeps beside the page: the undo history, the menu bar's message,
+// the session's saves, and the modes beyond the PC original's (the reference-point markers and
+// the region mode), which are all off until their keys turn them on.
+struct Editing final : Overlay {
+  Editing(History& h, const Page& p) : history(h), page(p) {}
+
+  // The markers and the selection, over the page (not over the help pages).
+  bool wanted() const override { return !help && (markers || region.on()); }
+  void paint(Display& shown) const override {
+    paint_overlay(page, markers, region.shown(page), shown);
+  }
+
+  History& history;
+  const Page& page;
+  MenuMessage message;  // what Ctrl+S, Load and the region mode say on the menu bar, for a while
+  SaveSession saves;    // the first save of the session keeps the backup
+  RegionMode region;
+  bool markers = false;  // Ctrl+P: every reference point of the drawing area marked
+  bool help = false;     // the help pages are shown: nothing is painted over them
+};
+
+// Ctrl+P, on the menu bar row too: the markers go on or off; they are painted whenever the
+// screen is shown, so they follow every shift, pick-up and placement.
+void markers_key(const Keystroke& key, Editing& e) {
+  if (added_key(key, keys::kShowReferencePoints)) e.markers = !e.markers;
+}
+
+// Ctrl+G enters the region mode at the text cursor; Ctrl+V pastes what the mode copied (with
+// nothing copied yet it is a key without a meaning). Whether the key did either.
+bool region_keys(const Keystroke& key, Page& page, Console& con, Editing& e) {
+  if (added_key(key, keys::kGrabRegion)) {
+    e.region.grab(page);
+    return true;
+  }
+  return added_key(key, keys::kPasteRegion) && e.region.paste(page, con);
+}
+
+void key_path(Page& page, Console& con, Editing& e) {
   page.k = 0;
   const Keystroke key = con.getkey();
   page.c = static_cast<int16_t>(key.code);
-  message.dismiss(con);
-  key_step(page, history);
+  e.message.dismiss(con);
+  // In the region mode every key is a step of its own (Backspace and Enter are the mode's there,
+  // no typing); a key that leaves the mode then begins its step as usual.
+  const bool region = e.region.on();
+  if (region)
+    e.history.begin(page);
+  else
+    key_step(page, e.history);
+  const Keystroke scan = page.c == 0 ? con.getkey() : Keystroke{};  // an extended key's second code
+  if (region) {
+    if (e.region.key(key, scan, page, con, e.message)) {
+      if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
+      return;
+    }
+    key_step(page, e.history);
+  }
   if (page.c == 0) {
-    page.c = static_cast<int16_t>(con.getch());  // the scan code of an extended key
+    page.c = static_cast<int16_t>(scan.code);
     cursorkeys(page);
     page.c = 0;
   }
   shift(page, con);
   menu_set_key(key, page, con);
-  if (undo_keys(key, page, con, history)) return;
-  if (save_key(key, page, con, message, saves)) return;
+  markers_key(key, e);
+  if (undo_keys(key, page, con, e.history)) return;
+  if (save_key(key, page, con, e.message, e.saves)) return;
+  if (region_keys(key, page, con, e)) {
+    if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
+    return;
+  }
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 }
 
-void click_path(Page& page, Console& con, const Regs& outregs, History& history,
-                MenuMessage& message, SaveSession& saves) {
-  message.dismiss(con);
-  history.begin(page);
-  page.x = static_cast<int16_t>(outregs.cx >> 3);
-  page.y = static_cast<int16_t>(outregs.dx >> 3);
+void click_path(Page& page, Console& con, const Regs& outregs, Editing& e) {
+  e.message.dismiss(con);
+  e.history.begin(page);
+  const int col = outregs.cx >> 3, row = outregs.dx >> 3;
+  if (e.region.on()) {
+    if (row > 0) {  // the region mode has the drawing area's clicks
+      e.region.press(page, col, row);
+      con.gotoxy(page.x + 1, page.y + 1);
+      return;
+    }
+    e.region.leave();  // the menu bar acts as usual
+  }
+  page.x = static_cast<int16_t>(col);
+  page.y = static_cast<int16_t>(row);
   page.position = cell_position(page.x, page.y);
   // The command zones of the menu bar, by the column of a click on row 0.
-  if (page.position >= 66 && page.position <= 69) help(page, con);
+  if (page.position >= 66 && page.position <= 69) {
+    e.help = true;
+    help(page, con);
+    e.help = false;
+  }
   if (page.position >= 56 && page.position <= 59) {
-    if (const std::string said = load(page, con); !said.empty()) message.show(con, said);
+    if (const std::string said = load(page, con); !said.empty()) e.message.show(con, said);
   }
   if (page.position >= 61 && page.position <= 64) quit(con);
-  if (page.position >= 51 && page.position <= 54) savedata(page, con, saves);
+  if (page.position >= 51 && page.position <= 54) savedata(page, con, e.saves);
   pickup(page, con);
   place(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
   if (page.pick == 1) page.pick = 2;
 }
+
+// The overlay goes with the run of the editor: whatever ends it, the console paints no more of
+// it.
+class OverlayGuard {
+ public:
+  OverlayGuard(Console& con, const Overlay& overlay) : con_(con) { con.set_overlay(&overlay); }
+  ~OverlayGuard() { con_.set_overlay(nullptr); }
+  OverlayGuard(const OverlayGuard&) = delete;
+  OverlayGuard& operator=(const OverlayGuard&) = delete;
+
+ private:
+  Console& con_;
+};
 
 }  // namespace
 
@@ -125,11 +208,11 @@ void run_editor(Page& page, Console& con, History& history) {
   // The schematic in the directory is what the user came to edit: it is read at once, as a
   // click on Load reads it (without a picture there the page stays blank), and undo goes back
   // no further than the page as it then is.
-  MenuMessage message;  // what Ctrl+S and Load say on the menu bar, for a while
-  if (const std::string said = load(page, con); !said.empty()) message.show(con, said);
+  Editing e(history, page);
+  OverlayGuard overlay(con, e);
+  if (const std::string said = load(page, con); !said.empty()) e.message.show(con, said);
   history.reset(page);
 
-  SaveSession saves;    // the first save of the session keeps the backup
   bool stroke = false;  // the buttons are down, and the press has begun its undo step
   for (;;) {
     page.xstart = page.xmouse;
@@ -140,7 +223,10 @@ void run_editor(Page& page, Console& con, History& history) {
     // handled): its stroke is a step of its own all the same.
     if (outregs.bx != 0 && !stroke) history.begin(page);
     stroke = outregs.bx != 0;
-    if (page.ymouse > 0) drag(page, con, outregs.bx);
+    if (e.region.on())
+      e.region.poll(page, con, outregs.bx, e.message);  // the mode has the mouse: nothing is drawn
+    else if (page.ymouse > 0)
+      drag(page, con, outregs.bx);
     if (outregs.bx != 0) continue;  // while a button is down, only drag steps run
 
     do {
@@ -150,9 +236,9 @@ void run_editor(Page& page, Console& con, History& history) {
     take_mouse_cell(page, outregs);
 
     if (page.k != 0) {
-      key_path(page, con, history, message, saves);
+      key_path(page, con, e);
     } else {
-      click_path(page, con, outregs, history, message, saves);
+      click_path(page, con, outregs, e);
       stroke = true;
     }
   }

@@ -17,7 +17,7 @@ namespace {
 
 // Runs the editor in the terminal and returns its exit status. When the break key ended it, the
 // process ends as an interrupted program does (by SIGINT).
-int run() {
+int run(const EditorStart& start) {
   std::string problem;
   std::unique_ptr<Backend> terminal = open_terminal(problem);
   if (!terminal) {
@@ -28,6 +28,7 @@ int run() {
   auto page = std::make_unique<Page>();
   arm_recovery(*page);  // a drawing that an ending would lose is kept
   Console con(*terminal);
+  if (start.keyboard) con.start_keyboard_pointer();
   try {
     run_editor(*page, con);
   } catch (const ProcessEnd& end) {

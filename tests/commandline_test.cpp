@@ -28,8 +28,9 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminal) {
     EXPECT_EQ(r.out.rfind("Usage: traxelon [DIRECTORY]\n", 0), 0u) << help;
     EXPECT_TRUE(r.err.empty()) << r.err;
     // Every form and option is documented.
-    for (const char* form : {"export", "import", "--format=FORMAT", "--theme=THEME",
-                             "--output=FILE", "--output-dir=DIRECTORY", "--version", "Exit status"})
+    for (const char* form :
+         {"export", "import", "--format=FORMAT", "--theme=THEME", "--output=FILE",
+          "--output-dir=DIRECTORY", "--keyboard", "--version", "Exit status"})
       EXPECT_NE(r.out.find(form), std::string::npos) << form;
   }
   for (const char* version : {"--version", "-V"}) {
@@ -72,6 +73,9 @@ TEST(CommandLine, UsageErrorsComplainInOneLineAndEndWithTwo) {
       {{"import", "a", "b"}, "traxelon: unexpected argument 'b'"},
       {{"import", "--format=svg", "a"}, "traxelon: unknown option '--format'"},
       {{"--bad\x1b[2J"}, "traxelon: unknown option '--bad?[2J'"},  // no escape reaches a terminal
+      {{"--keyboard=yes"}, "traxelon: option '--keyboard' takes no value"},
+      {{"--keyboard", "check"}, "traxelon: option '--keyboard' is for the editor, not for check"},
+      {{"check", "--keyboard"}, "traxelon: unknown option '--keyboard'"},
   };
   for (const UsageCase& c : cases) {
     const auto r = run_traxelon(c.args);
@@ -87,8 +91,11 @@ TEST(CommandLine, TheEditorStartsInTheDirectoryItIsGiven) {
   fs::create_directory(fs::path(scratch.path()) / "export");
   // With no terminal the editor itself complains (status 1), after the directory was taken; a
   // directory named like a command word is given with a slash.
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{scratch.path()}, {"./export"}, {}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{scratch.path()},
+                                               {"./export"},
+                                               {},
+                                               {"--keyboard", scratch.path()},
+                                               {scratch.path(), "--key"}}) {
     const auto r = run_traxelon(args, {.cwd = scratch.path()});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(kNeedsTerminal), std::string::npos) << r.err;

@@ -32,7 +32,9 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"export", {"display", "page", "wiring"}},
     {"import", {"display", "files", "page", "wiring"}},
     {"simulation", {"circuit", "export"}},
-    {"interaction", {"display", "files", "help", "history", "page"}},
+    // A moved selection keeps its wires attached, so it reads how the page is wired.
+    {"region", {"page", "wiring"}},
+    {"interaction", {"display", "files", "help", "history", "page", "region"}},
     // The program's entry hands the command line to the commands or to the editor.
     {"interaction/main.", {"commandline"}},
     {"commandline",

@@ -47,6 +47,16 @@ constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
 // Tab shows the menu bar's second set of symbols, Esc the first again.
 constexpr int kTab = 9, kEsc = 27;
 
+// The cells of the drawing area (rows 1..24) that `shown` paints in `attribute`, row by row: the
+// markers, a selection, the keyboard pointer.
+inline std::vector<std::pair<int, int>> cells_in(const Display& shown, uint8_t attribute) {
+  std::vector<std::pair<int, int>> cells;
+  for (int row = 1; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col)
+      if (shown.at(col, row) >> 8 == attribute) cells.push_back({col, row});
+  return cells;
+}
+
 class Session {
  public:
   // Items that arrive in one read, which the editor takes one at a time.
@@ -95,10 +105,16 @@ class Session {
     backend_.present = false;
     return *this;
   }
+  // Starts the editor with the keyboard pointer on, as `traxelon --keyboard` does.
+  Session& keyboard_pointer() {
+    keyboard_pointer_ = true;
+    return *this;
+  }
 
   // Runs the editor over the script.
   Session& run() {
     Console con(backend_);
+    if (keyboard_pointer_) con.start_keyboard_pointer();
     try {
       run_editor(page_, con);
     } catch (const ScriptEnded&) {
@@ -134,6 +150,9 @@ class Session {
   // The screen at each wait: frames()[n] is what was shown when batch n arrived, so a test can
   // note scripted() before adding a batch and look at the screen just before it.
   const std::vector<Display>& frames() const { return backend_.frames; }
+  // What the screen showed at the end: the display with what is painted over it (the markers,
+  // a selection, the keyboard pointer).
+  const Display& shown() const { return backend_.frames.back(); }
   size_t scripted() const { return backend_.batches.size(); }
   ScriptedBackend& backend() { return backend_; }
 
@@ -143,6 +162,7 @@ class Session {
   Display display_;
   std::optional<ProcessEnd> end_;
   int buttons_ = 0, col_ = 40, row_ = 12;
+  bool keyboard_pointer_ = false;
 };
 
 }  // namespace traxelon::testing

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -71,6 +72,42 @@ TEST(Storm, AnySplitIntoReadsGivesThePageOfOneEventAtATime) {
     EXPECT_EQ(batched.events, single.events);
     EXPECT_EQ(testing::differences(batched.page, single.page, testing::Fields::kAll), "");
     EXPECT_TRUE(files_here() == single_files);
+  }
+}
+
+// With no key that switches on the markers, the region mode or the keyboard pointer, the added
+// keys mean what their codes meant to the original, which is nothing: the storm with them and
+// the storm with Ctrl+A in their place show the same page and screen at every wait.
+TEST(Storm, WithTheAddedModesOffTheEditorIsTheOriginalEventForEvent) {
+  for (uint64_t seed : {21u, 22u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    storm::Options with_keys{.keys = storm::Keys::kModesOff, .trace = true};
+    storm::Options model{.keys = storm::Keys::kDesignModel, .trace = true};
+    testing::ScratchDir first;
+    first.enter();
+    const storm::Result added = storm::run(seed, 5000, with_keys);
+    testing::ScratchDir second;
+    second.enter();
+    const storm::Result original = storm::run(seed, 5000, model);
+    EXPECT_EQ(added.failure, "");
+    EXPECT_EQ(original.failure, "");
+    ASSERT_EQ(added.waits.size(), original.waits.size());
+    const auto differ =
+        std::mismatch(added.waits.begin(), added.waits.end(), original.waits.begin());
+    EXPECT_TRUE(differ.first == added.waits.end())
+        << "first differs at wait " << differ.first - added.waits.begin();
+  }
+}
+
+// With every mode in play, undoing every step brings back the page the editor started with.
+TEST(Storm, WithTheAddedModesOnUndoingEverythingGivesTheStartPageBack) {
+  for (uint64_t seed : {31u, 32u, 33u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    testing::ScratchDir scratch;
+    scratch.enter();
+    const storm::Result result = storm::run(seed, 4000, storm::Options{.undo_all = true});
+    EXPECT_EQ(result.failure, "");
+    EXPECT_GT(result.undos, 100u);
   }
 }
 

@@ -21,9 +21,10 @@ class UndoRecord final : public HistoryWatch {
 
   // The page the editor starts from, with nothing to undo.
   void reset(const Page& page) override {
-    last_ = page;
+    last_ = start_ = page;
     done_.clear();
     undone_.clear();
+    ran_out_ = false;
   }
 
   void boundary(const Page& page) override {
@@ -36,6 +37,7 @@ class UndoRecord final : public HistoryWatch {
   }
 
   void undone(const Page& page, bool done) override {
+    ran_out_ = ran_out_ || !done;
     if (!expect(done, done_.empty(), page, "undo")) return;
     const Step step = done_.back();
     done_.pop_back();
@@ -54,6 +56,11 @@ class UndoRecord final : public HistoryWatch {
   }
 
   size_t checked() const { return checked_; }  // undos and redos
+  // An undo since arm() found nothing left to undo.
+  void arm() { ran_out_ = false; }
+  bool ran_out() const { return ran_out_; }
+  // Whether `page` is the page the editor started from (its drawing, anchors and hand).
+  bool back_at_start(const Page& page) const { return !changed(start_, page); }
 
  private:
   struct Step {
@@ -87,7 +94,9 @@ class UndoRecord final : public HistoryWatch {
 
   size_t capacity_;
   std::function<void(const std::string&)> fail_;
-  Page last_{};  // the page at the last boundary, undo or redo
+  Page last_{};   // the page at the last boundary, undo or redo
+  Page start_{};  // the page at the reset
+  bool ran_out_ = false;
   std::deque<Step> done_;
   std::vector<Step> undone_;
   size_t checked_ = 0;
