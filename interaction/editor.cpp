@@ -8,6 +8,7 @@
 #include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
+#include "interaction/operating_point.h"
 #include "page/pickup.h"
 #include "page/shift.h"
 
@@ -56,14 +57,17 @@ bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage&
 }
 
 void key_path(Page& page, Console& con, History& history, MenuMessage& message,
-              SaveSession& saves) {
+              OperatingPointView& values, SaveSession& saves) {
   page.k = 0;
   const Keystroke key = con.getkey();
   page.c = static_cast<int16_t>(key.code);
   message.dismiss(con);
+  values.dismiss(con);
   key_step(page, history);
+  Keystroke scan{};
   if (page.c == 0) {
-    page.c = static_cast<int16_t>(con.getch());  // the scan code of an extended key
+    scan = con.getkey();  // the scan code of an extended key
+    page.c = static_cast<int16_t>(scan.code);
     cursorkeys(page);
     page.c = 0;
   }
@@ -71,14 +75,16 @@ void key_path(Page& page, Console& con, History& history, MenuMessage& message,
   menu_set_key(key, page, con);
   if (undo_keys(key, page, con, history)) return;
   if (save_key(key, page, con, message, saves)) return;
+  values.key(key, scan, page, con, message);
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
 }
 
 void click_path(Page& page, Console& con, const Regs& outregs, History& history,
-                MenuMessage& message, SaveSession& saves) {
+                MenuMessage& message, OperatingPointView& values, SaveSession& saves) {
   message.dismiss(con);
+  values.dismiss(con);
   history.begin(page);
   page.x = static_cast<int16_t>(outregs.cx >> 3);
   page.y = static_cast<int16_t>(outregs.dx >> 3);
@@ -129,6 +135,8 @@ void run_editor(Page& page, Console& con, History& history) {
   if (const std::string said = load(page, con); !said.empty()) message.show(con, said);
   history.reset(page);
 
+  // What F5 shows over the screen, until the next key or click.
+  OperatingPointView values;
   SaveSession saves;    // the first save of the session keeps the backup
   bool stroke = false;  // the buttons are down, and the press has begun its undo step
   for (;;) {
@@ -150,9 +158,9 @@ void run_editor(Page& page, Console& con, History& history) {
     take_mouse_cell(page, outregs);
 
     if (page.k != 0) {
-      key_path(page, con, history, message, saves);
+      key_path(page, con, history, message, values, saves);
     } else {
-      click_path(page, con, outregs, history, message, saves);
+      click_path(page, con, outregs, history, message, values, saves);
       stroke = true;
     }
   }

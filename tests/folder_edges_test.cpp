@@ -33,6 +33,8 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"import", {"display", "files", "page", "wiring"}},
     {"simulation", {"circuit", "export"}},
     {"interaction", {"display", "files", "help", "history", "page"}},
+    // F5 runs the page's operating point and shows it over the screen.
+    {"interaction/operating_point.", {"circuit", "simulation"}},
     // The program's entry hands the command line to the commands or to the editor.
     {"interaction/main.", {"commandline"}},
     {"commandline",
