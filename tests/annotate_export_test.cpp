@@ -48,15 +48,13 @@ TEST(AnnotatedExport, TheSvgShowsEachNetsVoltageInItsOwnColourAndSize) {
     // The note's colour stands in the cells of "7.000 V", and nowhere outside the notes.
     const testing::Image image = testing::read_png(png);
     ASSERT_GT(image.width, 0);
-    const int r0 = std::stoi(colour.substr(1, 2), nullptr, 16),
-              g0 = std::stoi(colour.substr(3, 2), nullptr, 16),
-              b0 = std::stoi(colour.substr(5, 2), nullptr, 16);
+    const testing::Rgb want = testing::rgb_of(colour);
     auto coloured = [&](int x0, int y0, int x1, int y1) {
       int n = 0;
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
           const testing::Rgb c = image.at(x, y);
-          n += std::abs(c.r - r0) + std::abs(c.g - g0) + std::abs(c.b - b0) < 60;
+          n += std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 60;
         }
       return n;
     };
