@@ -1,8 +1,8 @@
-// Time of the region operations on the common-emitter example: spanning a selection (which
-// traces the wiring to take in whole symbols and labels), moving one with the wires that cross
-// its edge (each move traces the wiring once for each piece of wire it tries, and once more to
-// check the whole page), a move that cannot keep its wires and is given up, and painting the
-// markers and a selection over the screen. Each figure is the median of many runs.
+// Time of the region operations on the common-emitter stage drawn without its sources: spanning a
+// selection (which traces the wiring to take in whole symbols and labels), moving one with the
+// wires that cross its edge (each move traces the wiring once for each piece of wire it tries, and
+// once more to check the whole page), a move that cannot keep its wires and is given up, and
+// painting the markers and a selection over the screen. Each figure is the median of many runs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,7 +32,7 @@ const char* outcome_name(region::MoveOutcome outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string example = argc > 1 ? argv[1] : "examples/common-emitter";
+  const std::string example = argc > 1 ? argv[1] : "tests/drawings/stage-without-sources";
   const int runs = argc > 2 ? std::atoi(argv[2]) : 200;
   Page page;
   init_page(page);

@@ -79,6 +79,7 @@ const OptionSet kExportOptions{":hf:t:o:",
                                {{"help", no_argument, nullptr, 'h'},
                                 {"format", required_argument, nullptr, 'f'},
                                 {"theme", required_argument, nullptr, 't'},
+                                {"annotate", no_argument, nullptr, 'a'},
                                 {"output", required_argument, nullptr, 'o'}}};
 const OptionSet kNetlistOptions{":ho:",
                                 {{"help", no_argument, nullptr, 'h'},
@@ -166,6 +167,9 @@ Invocation parse_export(const std::vector<std::string>& args) {
         }
         inv.complaint = "unknown theme '" + std::string(value) + "' (choose paper or screen)";
         return false;
+      case 'a':
+        inv.annotate = true;
+        return true;
       case 'o':
         return take_output(inv, value);
     }
@@ -176,6 +180,10 @@ Invocation parse_export(const std::vector<std::string>& args) {
   if (!take_directories(inv, operands)) return usage_error(inv);
   if (theme_given && inv.format != ExportFormat::kSvg) {
     inv.complaint = "option '--theme' applies to --format=svg only";
+    return usage_error(inv);
+  }
+  if (inv.annotate && inv.format != ExportFormat::kSvg) {
+    inv.complaint = "option '--annotate' applies to --format=svg only";
     return usage_error(inv);
   }
   return inv;

@@ -1,7 +1,8 @@
 // The command line, GNU style: what the user asked for, or the one-line complaint about it.
 //
 //   traxelon [--keyboard] [DIRECTORY]
-//   traxelon export [--format=FORMAT] [--theme=THEME] [--output=FILE] [DIRECTORY...]
+//   traxelon export [--format=FORMAT] [--theme=THEME] [--annotate] [--output=FILE]
+//                   [DIRECTORY...]
 //   traxelon import [--output-dir=DIRECTORY] FILE
 //   traxelon netlist [--output=FILE] [--no-models] [DIRECTORY...]
 //   traxelon check [--werror] [--format=FORMAT] [DIRECTORY...]
@@ -45,6 +46,7 @@ struct Invocation {
   // kExport.
   ExportFormat format = ExportFormat::kText;
   SvgTheme theme = SvgTheme::kPaper;
+  bool annotate = false;  // the SVG shows the operating point's voltages
   // kExport, kNetlist, kSimulate: the file to write (given only with one directory); empty for
   // standard output.
   std::string output;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "circuit/circuit.h"
 #include "page/page.h"
 
 namespace traxelon {
@@ -16,6 +17,10 @@ std::string reason(int error);
 // read. Without the data file no symbol is registered, which the commands about the circuit
 // (`about_circuit`) say.
 std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit);
+
+// Says the check's findings of `circuit` on standard error, as check prints them, each after
+// `prefix` (the directory, when several are read); whether one of them is an error.
+bool told_check_errors(const circuit::Circuit& circuit, const std::string& prefix = "");
 
 // Writes `bytes` to standard output (`path` empty) or to the file `path`, replaced safely, never
 // over the pair in `dir` (`doing` tells what the command does with it); 0, or 1 after saying why.

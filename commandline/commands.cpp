@@ -14,12 +14,16 @@
 #include "circuit/netlist.h"
 #include "commandline/command_io.h"
 #include "commandline/messages.h"
+#include "display/endings.h"
 #include "display/printable.h"
 #include "files/disk.h"
 #include "files/output.h"
 #include "files/schematic.h"
 #include "files/store.h"
 #include "import/drawing_import.h"
+#include "simulation/annotation.h"
+#include "simulation/circuit_simulation.h"
+#include "wiring/sheet.h"
 
 namespace traxelon {
 
@@ -90,6 +94,17 @@ std::unique_ptr<Page> read_drawing(const std::string& dir, bool about_circuit) {
   return page;
 }
 
+bool told_check_errors(const circuit::Circuit& circuit, const std::string& prefix) {
+  std::string report;
+  bool errors = false;
+  for (const circuit::Finding& f : circuit::check(circuit)) {
+    report += prefix + circuit::format_finding(f, false);
+    errors |= f.severity == circuit::Severity::kError;
+  }
+  tell(report.data(), report.size());
+  return errors;
+}
+
 int write_result(const std::string& path, const std::string& dir, std::string_view bytes,
                  const char* doing) {
   if (path.empty()) return print(bytes);
@@ -106,11 +121,34 @@ int write_result(const std::string& path, const std::string& dir, std::string_vi
 
 namespace {
 
+// The voltages of the operating point of `page`, placed on the sheet for the SVG; false after
+// saying why there are none: the check's findings and its error, or why ngspice could not
+// simulate the circuit.
+bool voltage_notes(const Page& page, const Invocation& inv, std::vector<SvgNote>& notes) {
+  const circuit::Circuit circuit(page);
+  if (told_check_errors(circuit, finding_prefix(inv))) {
+    complain("cannot annotate " + quoted(inv.directory) + ": the check found errors");
+    return false;
+  }
+  const simulation::CircuitSimulation op =
+      simulation::simulate_circuit(circuit, simulation::Analysis{});
+  if (!op.error.empty()) {
+    complain("cannot annotate " + quoted(inv.directory) + ": " + op.error);
+    return false;
+  }
+  const simulation::Notes placed = simulation::voltage_notes(circuit, op, wiring::kSheetColumns);
+  for (const simulation::Note& n : placed.placed) notes.push_back({n.col, n.row, n.text});
+  if (placed.unplaced > 0) warn(quoted(inv.directory) + ": " + placed.no_room());
+  return true;
+}
+
 int export_one(const Invocation& inv) {
-  const auto page = read_drawing(inv.directory, false);
+  const auto page = read_drawing(inv.directory, inv.annotate);
   if (!page) return 1;
-  return write_result(inv.output, inv.directory, export_drawing(*page, inv.format, inv.theme),
-                      "exported");
+  std::vector<SvgNote> notes;
+  if (inv.annotate && !voltage_notes(*page, inv, notes)) return 1;
+  return write_result(inv.output, inv.directory,
+                      export_drawing(*page, inv.format, inv.theme, notes), "exported");
 }
 
 int netlist_one(const Invocation& inv) {

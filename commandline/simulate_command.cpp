@@ -3,12 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "circuit/check.h"
 #include "circuit/circuit.h"
 #include "commandline/command_io.h"
 #include "commandline/commands.h"
 #include "commandline/messages.h"
-#include "display/endings.h"
 #include "files/store.h"
 #include "simulation/circuit_simulation.h"
 #include "simulation/plot.h"
@@ -17,18 +15,6 @@
 namespace traxelon {
 
 namespace {
-
-// Says the check's findings as check prints them, on standard error; whether one is an error.
-bool check_found_errors(const circuit::Circuit& circuit) {
-  std::string report;
-  bool errors = false;
-  for (const circuit::Finding& f : circuit::check(circuit)) {
-    report += circuit::format_finding(f, false);
-    errors |= f.severity == circuit::Severity::kError;
-  }
-  tell(report.data(), report.size());
-  return errors;
-}
 
 // Why the net a probe names cannot be reported, or nothing.
 std::string probe_problem(const circuit::Circuit& circuit, const std::string& probe) {
@@ -53,7 +39,7 @@ int run_simulate(const Invocation& inv) {
   const auto page = read_drawing(inv.directory, true);
   if (!page) return 1;
   const circuit::Circuit circuit(*page);
-  if (check_found_errors(circuit)) {
+  if (told_check_errors(circuit)) {
     complain("cannot simulate: the check found errors");
     return 1;
   }

@@ -8,7 +8,8 @@ namespace traxelon {
 
 std::string_view help_text() {
   return R"(Usage: traxelon [DIRECTORY]
-  or:  traxelon export [-f FORMAT] [-t THEME] [-o FILE] [DIRECTORY...]
+  or:  traxelon export [-f FORMAT] [-t THEME] [--annotate] [-o FILE]
+         [DIRECTORY...]
   or:  traxelon import [-d DIRECTORY] FILE
   or:  traxelon netlist [-o FILE] [--no-models] [DIRECTORY...]
   or:  traxelon check [--werror] [-f FORMAT] [DIRECTORY...]
@@ -24,7 +25,9 @@ With no command, edit the schematic whose two files, the picture "traxelon.txt"
 and the data file "traxelon.dat", are in DIRECTORY (default: the current one).
 The editor opens them at start, as a click on Load reads them (a directory with
 no picture starts on a blank page). Ctrl+S saves and goes on; the first save of
-a session keeps the pair it replaces as traxelon.txt~ and traxelon.dat~.
+a session keeps the pair it replaces as traxelon.txt~ and traxelon.dat~. F5
+shows each net's voltage, the DC operating point that ngspice finds for the
+drawing as it stands, until the next key or click.
 
 Commands (a directory named like one is given as ./export, ./check and so on;
 export, netlist and check read each DIRECTORY given in turn, the output of each
@@ -36,6 +39,9 @@ after the one before, and -o goes with one DIRECTORY only):
                          markdown  the text in a fenced code block
     -t, --theme=THEME    for svg: paper (black on white, the default) or screen
                          (yellow on blue, as the editor shows it)
+    --annotate           for svg: each net's voltage beside it, the operating
+                         point as F5 shows it (the circuit checked first, as
+                         simulate checks it)
     -o, --output=FILE    write FILE (replaced safely) instead of standard output
   import  make the pair from a plain-text drawing FILE (UTF-8 or code page 437,
           its first 24 lines and 75 columns), registering every menu bar symbol

@@ -18,12 +18,13 @@ std::optional<SvgTheme> svg_theme_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::string export_drawing(const Page& page, ExportFormat format, SvgTheme theme) {
+std::string export_drawing(const Page& page, ExportFormat format, SvgTheme theme,
+                           const std::vector<SvgNote>& notes) {
   switch (format) {
     case ExportFormat::kUnicode:
       return export_unicode(page);
     case ExportFormat::kSvg:
-      return export_svg(page, theme);
+      return export_svg(page, theme, notes);
     case ExportFormat::kMarkdown:
       return export_markdown(page);
     case ExportFormat::kText:

@@ -16,7 +16,8 @@ enum class ExportFormat { kText, kUnicode, kSvg, kMarkdown };
 std::optional<ExportFormat> export_format_named(std::string_view name);
 std::optional<SvgTheme> svg_theme_named(std::string_view name);
 
-// The drawing of `page` in `format`; `theme` matters to the SVG only.
-std::string export_drawing(const Page& page, ExportFormat format, SvgTheme theme);
+// The drawing of `page` in `format`; `theme` and `notes` matter to the SVG only.
+std::string export_drawing(const Page& page, ExportFormat format, SvgTheme theme,
+                           const std::vector<SvgNote>& notes = {});
 
 }  // namespace traxelon

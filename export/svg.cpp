@@ -20,15 +20,41 @@ namespace {
 // its baseline below the top of its cell.
 constexpr const char* kFontSize = "16.61";
 constexpr double kBaseline = 15;
+constexpr double kNoteBaseline = 14.5;
+
+// The notes' size: four fifths of the drawing's text, so that a value stands apart from the
+// labels and leaves room around itself within its cells.
+constexpr const char* kNoteFontSize = "13.3";
 
 struct Colours {
   const char* background;
   const char* ink;
+  const char* note;
 };
 
 Colours colours_of(SvgTheme theme) {
-  // The screen theme: the editor's picture attribute, yellow (14) on blue (1).
-  return theme == SvgTheme::kScreen ? Colours{"#0000aa", "#ffff55"} : Colours{"#ffffff", "#000000"};
+  // The screen theme: the editor's picture attribute, yellow (14) on blue (1), and its values in
+  // bright green (10). On paper the values are blue beside the black drawing.
+  return theme == SvgTheme::kScreen ? Colours{"#0000aa", "#ffff55", "#55ff55"}
+                                    : Colours{"#ffffff", "#000000", "#0050c8"};
+}
+
+// The drawing's extent widened to take in each note's cells.
+Extent with_notes(Extent extent, const std::vector<SvgNote>& notes) {
+  bool any = extent.right > extent.left;
+  for (const SvgNote& n : notes) {
+    const int line = n.row - kSheetTop, end = n.col + static_cast<int>(n.text.size());
+    if (!any) {
+      extent = {line, line + 1, n.col, end};
+      any = true;
+      continue;
+    }
+    extent.top = std::min(extent.top, line);
+    extent.bottom = std::max(extent.bottom, line + 1);
+    extent.left = std::min(extent.left, n.col);
+    extent.right = std::max(extent.right, end);
+  }
+  return extent;
 }
 
 // Where the cells of the sheet go in the picture: the drawing's extent with a margin of one cell
@@ -135,10 +161,10 @@ void append_escaped(std::string& out, char32_t ch) {
 
 }  // namespace
 
-std::string export_svg(const Page& page, SvgTheme theme) {
+std::string export_svg(const Page& page, SvgTheme theme, const std::vector<SvgNote>& notes) {
   const Colours colours = colours_of(theme);
   const GlyphSheet glyphs = glyphs_of(page);
-  const Grid grid(extent_of(glyphs));
+  const Grid grid(with_notes(extent_of(glyphs), notes));
   const Wiring wiring(page);
 
   SymbolShapes symbols;
@@ -195,7 +221,22 @@ std::string export_svg(const Page& page, SvgTheme theme) {
       col = end;
     }
   }
-  svg += "</g>\n</svg>\n";
+  svg += "</g>\n";
+  if (!notes.empty()) {
+    // Centred in the height of their cells.
+    svg += std::string(
+               "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" "
+               "font-size=\"") +
+           kNoteFontSize + "\" fill=\"" + colours.note + "\">\n";
+    for (const SvgNote& n : notes) {
+      svg += "<text x=\"" + svg_number(grid.left(n.col)) + "\" y=\"" +
+             svg_number(grid.top(n.row) + kNoteBaseline) + "\">";
+      for (char ch : n.text) append_escaped(svg, static_cast<unsigned char>(ch));
+      svg += "</text>\n";
+    }
+    svg += "</g>\n";
+  }
+  svg += "</svg>\n";
   return svg;
 }
 

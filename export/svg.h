@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "export/svg_symbols.h"
 #include "page/page.h"
@@ -17,6 +18,14 @@ enum class SvgTheme {
   kScreen,  // yellow on blue, as the editor shows the drawing
 };
 
-std::string export_svg(const Page& page, SvgTheme theme);
+// A short text written over the drawing in a colour of its own and smaller than the drawing's
+// (a net's voltage): its first character at the sheet cell (col, row), ASCII only.
+struct SvgNote {
+  int col = 0, row = 0;
+  std::string text;
+};
+
+// The drawing, and `notes` on it; the picture grows to take in every note.
+std::string export_svg(const Page& page, SvgTheme theme, const std::vector<SvgNote>& notes = {});
 
 }  // namespace traxelon

@@ -9,6 +9,7 @@
 #include "history/history.h"
 #include "interaction/drag.h"
 #include "interaction/keyboard.h"
+#include "interaction/operating_point.h"
 #include "interaction/overlay.h"
 #include "interaction/region_mode.h"
 #include "page/pickup.h"
@@ -59,8 +60,8 @@ bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage&
 }
 
 // What one run of the editor keeps beside the page: the undo history, the menu bar's message,
-// the session's saves, and the modes beyond the PC original's (the reference-point markers and
-// the region mode), which are all off until their keys turn them on.
+// the session's saves, and the modes beyond the PC original's (the reference-point markers, the
+// region mode and F5's operating point), which are all off until their keys turn them on.
 struct Editing final : Overlay {
   Editing(History& h, const Page& p) : history(h), page(p) {}
 
@@ -75,6 +76,7 @@ struct Editing final : Overlay {
   MenuMessage message;  // what Ctrl+S, Load and the region mode say on the menu bar, for a while
   SaveSession saves;    // the first save of the session keeps the backup
   RegionMode region;
+  OperatingPointView values;  // what F5 shows over the screen, until the next key or click
   bool markers = false;  // Ctrl+P: every reference point of the drawing area marked
   bool help = false;     // the help pages are shown: nothing is painted over them
 };
@@ -100,6 +102,7 @@ void key_path(Page& page, Console& con, Editing& e) {
   const Keystroke key = con.getkey();
   page.c = static_cast<int16_t>(key.code);
   e.message.dismiss(con);
+  e.values.dismiss(con);
   // In the region mode every key is a step of its own (Backspace and Enter are the mode's there,
   // no typing); a key that leaves the mode then begins its step as usual.
   const bool region = e.region.on();
@@ -129,6 +132,7 @@ void key_path(Page& page, Console& con, Editing& e) {
     if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
     return;
   }
+  e.values.key(key, scan, page, con, e.message);
   if (page.y <= 0) return;  // the text position is on the menu bar row
   typing(page, con);
   con.gotoxy(page.x + 1, page.y + 1);
@@ -136,6 +140,7 @@ void key_path(Page& page, Console& con, Editing& e) {
 
 void click_path(Page& page, Console& con, const Regs& outregs, Editing& e) {
   e.message.dismiss(con);
+  e.values.dismiss(con);
   e.history.begin(page);
   const int col = outregs.cx >> 3, row = outregs.dx >> 3;
   if (e.region.on()) {

@@ -66,30 +66,36 @@ CircuitSimulation simulate_circuit(const circuit::Circuit& circuit, const Analys
     out.error =
         "the circuit has no ground: draw the ground symbol (G of the second set, Tab) or label a "
         "net GND, VSS or 0";
+    out.brief = "no ground: draw the ground symbol (G of set #2) or label a net GND";
     return out;
   }
   Simulation run = simulate(circuit::netlist(circuit), analysis, limit);
   if (!run.plot) {
     out.error = run.error;
-    if (const circuit::Net* net = net_named(circuit, run.floating); net && !run.floating.empty())
-      out.error = "net " + net->name +
-                  " has no DC path to the ground (ngspice: singular matrix at node " +
-                  run.floating + ")";
+    out.brief = run.brief;
+    const std::string ngspice = " (ngspice: singular matrix at node " + run.floating + ")";
+    if (const circuit::Net* net = net_named(circuit, run.floating); net && !run.floating.empty()) {
+      out.brief = "net " + net->name + " has no DC path to the ground";
+      out.error = out.brief + ngspice;
+    }
     // A current that no DC solution fixes: a loop of voltage sources and inductors (a source
     // straight across a transformer's winding), which are shorts or fixed voltages at DC.
-    if (const std::string part = part_of_branch(circuit, run.floating); !part.empty())
+    if (const std::string part = part_of_branch(circuit, run.floating); !part.empty()) {
+      out.brief = part + " is in a loop of voltage sources and inductors: put a resistor in it";
       out.error = part +
                   " is in a loop of voltage sources and inductors, which have no resistance at "
-                  "DC: put a resistor in the loop (ngspice: singular matrix at node " +
-                  run.floating + ")";
+                  "DC: put a resistor in the loop" +
+                  ngspice;
+    }
     return out;
   }
   const Plot& plot = *run.plot;
   if (analysis.kind != AnalysisKind::kOperatingPoint) {
     const Vector* scale = plot.find(analysis.kind == AnalysisKind::kAc ? "frequency" : "time");
     if (!scale) {
-      out.error = "ngspice gave no " +
-                  std::string(analysis.kind == AnalysisKind::kAc ? "frequencies" : "times");
+      out.error = out.brief =
+          "ngspice gave no " +
+          std::string(analysis.kind == AnalysisKind::kAc ? "frequencies" : "times");
       return out;
     }
     out.scale = scale->real;
@@ -99,7 +105,7 @@ CircuitSimulation simulate_circuit(const circuit::Circuit& circuit, const Analys
     if (net.name == "0" || net.pins.empty()) continue;
     const Vector* v = node_vector(plot, circuit::folded(net.name));
     if (!v) {
-      out.error = "ngspice gave no voltage for net " + net.name;
+      out.error = out.brief = "ngspice gave no voltage for net " + net.name;
       return out;
     }
     out.voltages.push_back(trace_of(*v, net.name, static_cast<int>(i)));

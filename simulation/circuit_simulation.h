@@ -24,6 +24,7 @@ struct Trace {
 
 struct CircuitSimulation {
   std::string error;            // one line; empty when the analysis gave its results
+  std::string brief;            // the error in a few words, for one row of the screen
   std::vector<double> scale;    // the frequencies or the times; empty for an operating point
   std::vector<Trace> voltages;  // every net but the ground that a pin is on, sorted by name
   std::vector<Trace> currents;  // into the + end of every voltage source, sorted by name

@@ -142,7 +142,7 @@ bool init_in_root(NgspiceLibrary& lib, std::string& problem) {
   return true;
 }
 
-NgspiceLibrary* start(std::string& problem) {
+NgspiceLibrary* start(std::string& problem, std::string& brief) {
   const char* setting = std::getenv(kLibraryVariable);
   const std::string name = setting && *setting ? setting : kLibraryName;
   void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -151,6 +151,7 @@ NgspiceLibrary* start(std::string& problem) {
     problem = "ngspice's library " + name + " cannot be loaded (" +
               std::string(why ? why : "unknown error") + "); it comes with the package " +
               kLibraryPackage;
+    brief = std::string("ngspice's library cannot be loaded: install ") + kLibraryPackage;
     return nullptr;
   }
   auto* lib = new NgspiceLibrary;  // for the whole process: ngspice cannot be started twice
@@ -216,17 +217,19 @@ const Vector* Plot::find(std::string_view name) const {
   return nullptr;
 }
 
-Engine* Engine::get(std::string& problem) {
+Engine* Engine::get(std::string& problem, std::string* brief) {
   static std::mutex mutex;
   static bool tried = false;
   static Engine* engine = nullptr;
-  static std::string why;
+  static std::string why, in_short;
   std::lock_guard lock(mutex);
   if (!tried) {
     tried = true;
-    if (NgspiceLibrary* lib = start(why)) engine = new Engine(*lib);
+    if (NgspiceLibrary* lib = start(why, in_short)) engine = new Engine(*lib);
+    if (in_short.empty()) in_short = why;
   }
   problem = why;
+  if (brief) *brief = in_short;
   return engine;
 }
 

@@ -53,8 +53,9 @@ class Engine {
   // when the library cannot be loaded or started. ngspice starts in the root directory, so that
   // a .spiceinit in the current one (a drawing's directory from elsewhere) runs no command; the
   // user's own ~/.spiceinit is read as ngspice always reads it. The first call must come while
-  // no other thread of the process depends on the current directory.
-  static Engine* get(std::string& problem);
+  // no other thread of the process depends on the current directory. `brief`, when given, gets
+  // the problem in a few words, for one row of the screen.
+  static Engine* get(std::string& problem, std::string* brief = nullptr);
 
   // Loads `circuit` (its title line first, ".end" last), runs `analysis` ("op",
   // "ac dec 20 1 100000") in ngspice's background thread, and halts it when it has not finished

@@ -51,11 +51,11 @@ Simulation simulate(std::string_view netlist, const Analysis& analysis,
   Simulation out;
   const CheckedDeck deck = checked_deck(netlist);
   if (!deck.problem.empty()) {
-    out.error = deck.problem;
+    out.error = out.brief = deck.problem;
     return out;
   }
   std::string problem;
-  Engine* engine = Engine::get(problem);
+  Engine* engine = Engine::get(problem, &out.brief);
   if (!engine) {
     out.error = problem;
     return out;
@@ -69,13 +69,14 @@ Simulation simulate(std::string_view netlist, const Analysis& analysis,
     out.error = "ngspice: " + reason;
   } else if (const auto node = singular_node(run.printed)) {
     out.floating = *node;
-    out.error = "ngspice: singular matrix" + (node->empty() ? "" : " at node " + *node) +
-                ": a node that no DC path joins to the ground, or a loop of sources";
+    out.brief = "ngspice: singular matrix" + (node->empty() ? "" : " at node " + *node);
+    out.error = out.brief + ": a node that no DC path joins to the ground, or a loop of sources";
   } else if (!run.plot) {
     out.error = "ngspice gave no results";
   } else {
     out.plot = std::move(run.plot);
   }
+  if (out.brief.empty()) out.brief = out.error;
   return out;
 }
 

@@ -16,6 +16,7 @@ namespace traxelon::simulation {
 struct Simulation {
   std::optional<Plot> plot;  // the results
   std::string error;         // without results: why, in one line
+  std::string brief;         // the same in a few words, for one row of the screen
   std::string floating;      // for a node that no DC path holds: its name as ngspice gives it
 };
 

@@ -3,10 +3,10 @@
 // transformer, a potentiometer divider) and a broken copy of each under tests/broken/, drawn by
 // the scripts below, run through the real loop and saved with Save.
 //
-// Each example's `traxelon netlist` is its committed netlist.cir. For the first three ngspice
-// runs the committed deck simulate.cir, which includes that netlist and adds the sources and the
-// analysis; the others draw their sources, and `traxelon simulate` runs them as they are. The
-// results are what the circuits' values give. `traxelon check` finds nothing in an example, and
+// Each example's `traxelon netlist` is its committed netlist.cir. Every example draws its
+// sources, and `traxelon simulate` runs it as it is; for the first three ngspice also runs the
+// committed deck simulate.cir in batch mode, which includes that netlist and adds the analysis.
+// The results are what the circuits' values give. `traxelon check` finds nothing in an example, and
 // in each broken copy exactly the lines of its committed check.txt. TRAXELON_UPDATE_EXPECTED=1
 // writes the pairs, the netlists and the expected findings afresh.
 #include <gtest/gtest.h>
@@ -38,22 +38,31 @@ using testing::Drawer;
 using testing::run_program;
 using testing::run_traxelon;
 
-// R1 10k from IN to OUT, C1 100n from OUT to ground. Broken: the wire from R1 to OUT starts one
-// cell short of R1.
+// Records of the second set, as the scripts below place them.
+constexpr int kGround = 16, kDcSource = 17, kSineSource = 19, kDiodeRight = 20, kSwitch = 22,
+              kPotentiometer = 23, kNMosfet = 24, kTransformer = 26;
+
+// V1, 1 V for an AC sweep, driving IN; R1 10k from IN to OUT, C1 100n from OUT to ground. The
+// source hangs from the input wire, its ground symbol under it. Broken: the wire from R1 to OUT
+// starts one cell short of R1.
 void rc_lowpass(Drawer& d, bool broken) {
   d.place(0, 10, 8).place(3, 34, 9);           // R1 across, C1 upright under the wire
   d.wire({{5, 8}, {11, 8}})                    // IN to R1
       .wire({{broken ? 25 : 24, 8}, {45, 8}})  // R1 to OUT
       .wire({{34, 8}, {34, 10}})               // down to C1: a T
       .wire({{34, 17}, {34, 19}});             // C1 to ground
-  d.type(34, 8, "+").type(3, 8, "IN").type(45, 8, "OUT").type(33, 19, "GND");
-  d.type(14, 7, "R1 10k").type(37, 12, "C1 100n");
+  d.type(34, 8, "+").type(7, 8, "+");          // the Ts down to C1 and to V1
+  d.place(kDcSource, 7, 8).place(kGround, 7, 16);
+  d.type(3, 8, "IN").type(45, 8, "OUT").type(33, 19, "GND");
+  d.type(14, 7, "R1 10k").type(37, 12, "C1 100n").type(11, 12, "V1 AC 1");
 }
 
-// R1 10k from VIN to OUT, R2 22k from OUT to ground, and the load R3 47k beside R2, each to a
-// GND of its own. Broken: the wire down to the load crosses the output wire, one cell past it,
-// with no + where they meet.
+// V1 12 V at VIN, R1 10k from VIN to OUT, R2 22k from OUT to ground, and the load R3 47k beside
+// R2, each to a GND of its own; V1 on a ground symbol. Broken: the wire down to the load crosses
+// the output wire, one cell past it, with no + where they meet.
 void divider(Drawer& d, bool broken) {
+  d.wire({{10, 4}, {10, 3}, {21, 3}}).type(10, 3, "+");  // V1's + end over to VIN's wire
+  d.place(kDcSource, 10, 4).place(kGround, 10, 12).type(2, 8, "V1 12");
   d.place(1, 21, 4).place(1, 21, 13).place(1, 36, 13);  // R1, R2 and R3 upright
   d.wire({{21, 2}, {21, 5}})                            // VIN down to R1
       .wire({{21, 12}, {21, 14}})                       // R1 to R2
@@ -61,38 +70,40 @@ void divider(Drawer& d, bool broken) {
       .wire({{36, broken ? 11 : 12}, {36, 14}})         // down to the load
       .wire({{21, 21}, {21, 23}})                       // R2 to ground
       .wire({{36, 21}, {36, 23}});                      // R3 to ground
-  d.type(21, 12, "+");
+  d.type(21, 12, "+").type(21, 3, "+");
   if (!broken) d.type(36, 12, "+");
   d.type(20, 1, "VIN").type(50, 12, "OUT").type(20, 23, "GND").type(35, 23, "GND");
   d.type(23, 8, "R1 10k").type(23, 17, "R2 22k").type(38, 17, "R3 47k");
 }
 
 // Q1 with the bias divider R1 47k / R2 10k on its base, R3 4.7k from VCC to its collector
-// (OUT), R4 1k from its emitter to ground, and C1 1u from IN to its base. A wire that passes a
-// symbol's reference point is drawn, and a + typed there, before the symbol is placed, since a
+// (OUT), R4 1k from its emitter to ground, and C1 1u from IN to its base; V1 12 V at the end of
+// the VCC rail, and V2 (1 V for an AC sweep) at IN, each on a ground symbol. A wire that passes
+// a symbol's reference point is drawn, and a + typed there, before the symbol is placed, since a
 // click there would take the symbol up. Broken: R4's label gives no value, an error since SPICE
 // would run it as a default.
 void common_emitter(Drawer& d, bool broken) {
   d.wire({{17, 1}, {37, 1}}).type(20, 1, "+").type(36, 1, "+");  // the VCC rail
-  d.place(1, 20, 1).place(1, 36, 1);                             // R1 and R3 under it
-  d.place(6, 30, 12).place(1, 20, 13).place(2, 5, 12);           // Q1, R2, C1
-  d.wire({{37, 9}, {46, 9}})                                     // the collector to OUT
-      .wire({{20, 9}, {20, 14}})                                 // R1 to R2 past the base node
-      .wire({{19, 12}, {31, 12}})                                // C1 to the base, a T at the node
-      .wire({{3, 12}, {6, 12}})                                  // IN to C1
-      .wire({{36, 15}, {36, 16}});                               // the emitter to where R4 goes
-  d.place(1, 36, 15);                                            // R4
-  d.wire({{20, 21}, {20, 22}}).wire({{36, 23}, {36, 24}});       // R2 and R4 to ground
+  d.wire({{37, 1}, {55, 1}}).type(55, 1, "+");                   // on to V1
+  d.place(kDcSource, 55, 1).place(kGround, 55, 9);
+  d.place(1, 20, 1).place(1, 36, 1);                    // R1 and R3 under it
+  d.place(6, 30, 12).place(1, 20, 13).place(2, 5, 12);  // Q1, R2, C1
+  d.wire({{37, 9}, {46, 9}})                            // the collector to OUT
+      .wire({{20, 9}, {20, 14}})                        // R1 to R2 past the base node
+      .wire({{19, 12}, {31, 12}})                       // C1 to the base, a T at the node
+      .wire({{3, 12}, {6, 12}})                         // IN to C1
+      .type(4, 12, "+")                                 // the T down to V2
+      .wire({{36, 15}, {36, 16}});                      // the emitter to where R4 goes
+  d.place(kSineSource, 4, 12).place(kGround, 4, 19);
+  d.place(1, 36, 15);                                       // R4
+  d.wire({{20, 21}, {20, 22}}).wire({{36, 23}, {36, 24}});  // R2 and R4 to ground
   d.type(36, 9, "+").type(20, 12, "+");
   d.type(14, 1, "VCC").type(46, 9, "OUT").type(1, 12, "IN");
   d.type(19, 22, "GND").type(35, 24, "GND");
   d.type(22, 5, "R1 47k").type(38, 5, "R3 4.7k").type(22, 17, "R2 10k");
   d.type(38, 19, broken ? "R4" : "R4 1k").type(9, 11, "C1 1u").type(38, 12, "Q1 BC547");
+  d.type(59, 5, "V1 12").type(8, 16, "V2 AC 1");
 }
-
-// Records of the second set, as the scripts below place them.
-constexpr int kGround = 16, kDcSource = 17, kSineSource = 19, kDiodeRight = 20, kSwitch = 22,
-              kPotentiometer = 23, kNMosfet = 24, kTransformer = 26;
 
 // V1, a 10 V 1 kHz sine, through D1 1N4148 (cathode on the right) into R1 1k at OUT, the source
 // and the resistor each on a ground symbol. A lead end and the ground symbol's lead end meet
@@ -295,33 +306,8 @@ std::optional<double> simulated(const std::string& example, const std::string& q
   return value;
 }
 
-TEST(Simulation, TheRcLowPassIs3DbDownAtOneOverTwoPiRC) {
-  const double expected = 1 / (2 * std::numbers::pi * 10e3 * 100e-9);  // 159.15 Hz
-  const auto f3db = simulated("rc-lowpass", "f3db");
-  ASSERT_TRUE(f3db);
-  EXPECT_NEAR(*f3db, expected, 0.01 * expected);
-}
-
-TEST(Simulation, TheDividerGivesItsRatioUnderItsLoad) {
-  const double below = 22e3 * 47e3 / (22e3 + 47e3);  // R2 beside the load R3
-  const double expected = 12 * below / (10e3 + below);
-  const auto vout = simulated("divider", "v(out)");
-  ASSERT_TRUE(vout);
-  EXPECT_NEAR(*vout, expected, 0.001 * expected);
-}
-
-TEST(Simulation, TheCommonEmitterStagesCollectorSitsInItsWindow) {
-  // The base divider gives 12 x 10k / 57k = 2.1 V; less a base-emitter drop of 0.55..0.75 V
-  // across R4 1k and with a current gain of 100 or more, the collector current is 1.2..1.55 mA,
-  // and R3 4.7k drops the collector from 12 V to 4.5..6.5 V.
-  const auto vc = simulated("common-emitter", "v(out)");
-  ASSERT_TRUE(vc);
-  EXPECT_GT(*vc, 4.5);
-  EXPECT_LT(*vc, 6.5);
-}
-
-// The examples of the second set need no deck: their sources are drawn, and `traxelon simulate`
-// runs them. Returns the CSV or the table it writes for `options` on the pair in `dir`.
+// The examples draw their sources, so `traxelon simulate` runs them as they are. Returns the CSV or
+// the table it writes for `options` on the pair in `dir`.
 std::string simulate(const std::string& dir, const std::vector<std::string>& options) {
   std::vector<std::string> args = {"simulate"};
   args.insert(args.end(), options.begin(), options.end());
@@ -362,6 +348,48 @@ std::optional<double> operating_point(const std::string& table, const std::strin
                        : prefix == "k" ? 1e3
                                        : 1e6;
   return std::stod(m[1].str()) * scale;
+}
+
+// Both from the deck run by `ngspice -b` and from `traxelon simulate --ac`.
+TEST(Simulation, TheRcLowPassIs3DbDownAtOneOverTwoPiRC) {
+  const double expected = 1 / (2 * std::numbers::pi * 10e3 * 100e-9);  // 159.15 Hz
+  const auto f3db = simulated("rc-lowpass", "f3db");
+  ASSERT_TRUE(f3db);
+  EXPECT_NEAR(*f3db, expected, 0.01 * expected);
+
+  const std::string csv = simulate(testing::source_path("examples/rc-lowpass").string(),
+                                   {"--ac=1:100k:1000", "--probe=OUT"});
+  ASSERT_EQ(csv.substr(0, csv.find('\n')), "frequency/Hz,V(OUT)/dB,V(OUT)/deg");
+  const std::vector<double> f = column_of(csv, 0, 0), gain = column_of(csv, 1, 0);
+  ASSERT_EQ(f.size(), 5001u);
+  std::optional<double> crossing;
+  for (size_t i = 1; i < f.size() && !crossing; ++i)
+    if (gain[i - 1] >= -3 && gain[i] < -3)  // between two points, on the logarithmic axis
+      crossing = f[i - 1] * std::pow(f[i] / f[i - 1], (-3 - gain[i - 1]) / (gain[i] - gain[i - 1]));
+  ASSERT_TRUE(crossing);
+  EXPECT_NEAR(*crossing, expected, 0.01 * expected);
+}
+
+TEST(Simulation, TheDividerGivesItsRatioUnderItsLoad) {
+  const double below = 22e3 * 47e3 / (22e3 + 47e3);  // R2 beside the load R3
+  const double expected = 12 * below / (10e3 + below);
+  const auto vout = simulated("divider", "v(out)");
+  ASSERT_TRUE(vout);
+  EXPECT_NEAR(*vout, expected, 0.001 * expected);
+  const auto simulated_out = operating_point(
+      simulate(testing::source_path("examples/divider").string(), {"--digits=8"}), "OUT");
+  ASSERT_TRUE(simulated_out);
+  EXPECT_NEAR(*simulated_out, expected, 0.001 * expected);
+}
+
+TEST(Simulation, TheCommonEmitterStagesCollectorSitsInItsWindow) {
+  // The base divider gives 12 x 10k / 57k = 2.1 V; less a base-emitter drop of 0.55..0.75 V
+  // across R4 1k and with a current gain of 100 or more, the collector current is 1.2..1.55 mA,
+  // and R3 4.7k drops the collector from 12 V to 4.5..6.5 V.
+  const auto vc = simulated("common-emitter", "v(out)");
+  ASSERT_TRUE(vc);
+  EXPECT_GT(*vc, 4.5);
+  EXPECT_LT(*vc, 6.5);
 }
 
 TEST(Simulation, TheRectifiersPeakIsTheSinesLessTheDiodesDrop) {

@@ -66,6 +66,7 @@ TEST(CommandLine, UsageErrorsComplainInOneLineAndEndWithTwo) {
       {{"export", "--format=svg", "--theme=dark"},
        "traxelon: unknown theme 'dark' (choose paper or screen)"},
       {{"export", "--theme=screen"}, "traxelon: option '--theme' applies to --format=svg only"},
+      {{"export", "--annotate"}, "traxelon: option '--annotate' applies to --format=svg only"},
       {{"export", "--output=x", "a", "b"},
        "traxelon: option '--output' applies to one DIRECTORY only"},
       {{"export", "--output-dir=x"}, "traxelon: unknown option '--output-dir'"},

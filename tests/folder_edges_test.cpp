@@ -35,6 +35,8 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     // A moved selection keeps its wires attached, so it reads how the page is wired.
     {"region", {"page", "wiring"}},
     {"interaction", {"display", "files", "help", "history", "page", "region"}},
+    // F5 runs the page's operating point and shows it over the screen.
+    {"interaction/operating_point.", {"circuit", "simulation"}},
     // The program's entry hands the command line to the commands or to the editor.
     {"interaction/main.", {"commandline"}},
     {"commandline",

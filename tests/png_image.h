@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,27 @@ inline Image read_png(const std::string& path) {
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
   return image;
+}
+
+// The colour "#rrggbb".
+inline Rgb rgb_of(const std::string& hex) {
+  return {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
+          std::stoi(hex.substr(5, 2), nullptr, 16)};
+}
+
+// Whether a pixel within two of (x, y) has the colour `hex` ("#1f77b4"), give or take
+// antialiasing.
+inline bool near_colour(const Image& image, double x, double y, const std::string& hex) {
+  const Rgb want = rgb_of(hex);
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int px = static_cast<int>(x) + dx, py = static_cast<int>(y) + dy;
+      if (px < 0 || py < 0 || px >= image.width || py >= image.height) continue;
+      const Rgb p = image.at(px, py);
+      if (std::abs(p.r - want.r) < 40 && std::abs(p.g - want.g) < 40 && std::abs(p.b - want.b) < 40)
+        return true;
+    }
+  return false;
 }
 
 }  // namespace traxelon::testing

@@ -35,7 +35,8 @@ TEST(RegionE2e, ARegionMovedWithItsWiresLeavesNothingNewForCheck) {
   ScratchDir scratch;
   const std::string& dir = scratch.path();
   for (const char* name : {"traxelon.txt", "traxelon.dat"})
-    fs::copy_file(testing::source_path("examples/common-emitter") / name, fs::path(dir) / name);
+    fs::copy_file(testing::source_path("tests/drawings/stage-without-sources") / name,
+                  fs::path(dir) / name);
   const auto before = run_traxelon({"check", dir});
   ASSERT_EQ(before.status, 0) << before.out << before.err;
 
@@ -73,7 +74,7 @@ TEST(RegionE2e, ARegionMovedWithItsWiresLeavesNothingNewForCheck) {
   EXPECT_EQ(after.out, before.out);
   EXPECT_EQ(after.err, before.err);
   const auto netlist_before =
-      run_traxelon({"netlist", testing::source_path("examples/common-emitter")});
+      run_traxelon({"netlist", testing::source_path("tests/drawings/stage-without-sources")});
   const auto netlist_after = run_traxelon({"netlist", dir});
   EXPECT_EQ(netlist_after.out, netlist_before.out);
 }

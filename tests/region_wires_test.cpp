@@ -61,11 +61,11 @@ Page junction() {
                            line({{2, "A-------+-------B"}}), line({{10, "|"}}), line({{10, "Y"}})});
 }
 
-// The common-emitter example as it stands in the source tree.
+// The common-emitter stage without its sources, as the example was drawn at first.
 Page common_emitter() {
   Page page;
   init_page(page);
-  read_pair(page, TRAXELON_SOURCE_DIR "/examples/common-emitter");
+  read_pair(page, TRAXELON_SOURCE_DIR "/tests/drawings/stage-without-sources");
   return page;
 }
 

@@ -10,52 +10,22 @@
 
 #include "files/schematic.h"
 #include "files_util.h"
+#include "part_rows.h"
 #include "program.h"
 #include "scratch_dir.h"
-#include "sheet_fixture.h"
 
 namespace traxelon {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::line;
 using testing::run_program;
 using testing::run_traxelon;
 
-constexpr int kResistor = 0, kCapacitor = 2, kDiode = 4, kInductor = 12, kDcSource = 17;
-
-// Two-terminal parts across the page, each its label on the row above and a net label at each
-// end: {record, label, left net, right net}.
-struct Part {
-  int record;
-  const char* label;
-  const char* left;
-  const char* right;
-};
-
-Page drawing_of(const std::vector<Part>& parts, const std::vector<std::string>& below = {}) {
-  std::vector<std::string> lines;
-  std::vector<wiring::Placement> placed;
-  for (const Part& p : parts) {
-    const int row = static_cast<int>(lines.size()) + 2;  // the part's row on the page
-    lines.push_back(line({{4, p.label}}));
-    std::string ends = std::string(p.left) + "-";
-    const int ref = static_cast<int>(ends.size()) - 1;
-    ends += std::string(13, ' ') + "-" + p.right;
-    lines.push_back(ends);
-    lines.push_back("");
-    placed.push_back({p.record, ref, row});
-  }
-  lines.insert(lines.end(), below.begin(), below.end());
-  return testing::page_of(lines, placed);
-}
-
-// `page` with a DC voltage source at the right, labelled `label`, its + end on net `plus` and
-// its other end on `minus`.
-Page with_source(Page page, const char* label, const char* plus, const char* minus) {
-  testing::place_labelled(page, kDcSource, 60, 2, label, 4, 4, {plus, minus});
-  return page;
-}
+using testing::drawing_of;
+using testing::Part;
+using testing::with_source;
+constexpr int kResistor = testing::kRowResistor, kCapacitor = testing::kRowCapacitor,
+              kDiode = testing::kRowDiode, kInductor = testing::kRowInductor;
 
 // Two resistors from A to the ground: every net at 0 V, since nothing drives them yet.
 const std::vector<Part> kResistors = {{kResistor, "R1 1k", "A", "GND"},

@@ -108,18 +108,6 @@ class SimulationPlot : public ::testing::Test {
     EXPECT_EQ(render.status, 0) << render.err;
     return testing::read_png(png);
   }
-  // Whether a pixel near (x, y) has the colour `hex` ("#1f77b4"), give or take antialiasing.
-  static bool near_colour(const testing::Image& image, double x, double y, const char* hex) {
-    const int r = std::stoi(std::string(hex + 1, 2), nullptr, 16);
-    const int g = std::stoi(std::string(hex + 3, 2), nullptr, 16);
-    const int b = std::stoi(std::string(hex + 5, 2), nullptr, 16);
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx) {
-        const testing::Rgb p = image.at(static_cast<int>(x) + dx, static_cast<int>(y) + dy);
-        if (std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40) return true;
-      }
-    return false;
-  }
   testing::ScratchDir dir_;
 };
 
@@ -148,10 +136,11 @@ TEST_F(SimulationPlot, AcGainOnALogarithmicAxisWithItsCornerWhereItBelongs) {
   // the curve of IN runs along 0 dB.
   const double corner = 1 / (2 * M_PI * 10e3 * 100e-9);
   const char* out = simulation::plot_colour(1);
-  EXPECT_TRUE(near_colour(image, axes.x_pixel(corner), axes.y_pixel(-3.01), out));
-  EXPECT_TRUE(near_colour(image, axes.x_pixel(10 * corner), axes.y_pixel(-20.04), out));
-  EXPECT_FALSE(near_colour(image, axes.x_pixel(10 * corner), axes.y_pixel(-10), out));
-  EXPECT_TRUE(near_colour(image, axes.x_pixel(3e3), axes.y_pixel(0), simulation::plot_colour(0)));
+  EXPECT_TRUE(testing::near_colour(image, axes.x_pixel(corner), axes.y_pixel(-3.01), out));
+  EXPECT_TRUE(testing::near_colour(image, axes.x_pixel(10 * corner), axes.y_pixel(-20.04), out));
+  EXPECT_FALSE(testing::near_colour(image, axes.x_pixel(10 * corner), axes.y_pixel(-10), out));
+  EXPECT_TRUE(
+      testing::near_colour(image, axes.x_pixel(3e3), axes.y_pixel(0), simulation::plot_colour(0)));
 }
 
 TEST_F(SimulationPlot, TransientVoltagesOverTimeAndCurvesOfVeryManyPoints) {
@@ -175,11 +164,12 @@ TEST_F(SimulationPlot, TransientVoltagesOverTimeAndCurvesOfVeryManyPoints) {
   const testing::Image image = drawn(data);
   ASSERT_GT(image.width, 0);
   // The peak of the first period, a quarter of a millisecond in.
-  EXPECT_TRUE(
-      near_colour(image, axes.x_pixel(0.25e-3), axes.y_pixel(5), simulation::plot_colour(0)));
-  EXPECT_TRUE(near_colour(image, axes.x_pixel(0.015), axes.y_pixel(1), simulation::plot_colour(1)));
-  EXPECT_FALSE(
-      near_colour(image, axes.x_pixel(0.005), axes.y_pixel(1), simulation::plot_colour(1)));
+  EXPECT_TRUE(testing::near_colour(image, axes.x_pixel(0.25e-3), axes.y_pixel(5),
+                                   simulation::plot_colour(0)));
+  EXPECT_TRUE(testing::near_colour(image, axes.x_pixel(0.015), axes.y_pixel(1),
+                                   simulation::plot_colour(1)));
+  EXPECT_FALSE(testing::near_colour(image, axes.x_pixel(0.005), axes.y_pixel(1),
+                                    simulation::plot_colour(1)));
 }
 
 TEST_F(SimulationPlot, ANetThatStaysAtZeroVoltsHasNoGainToDraw) {

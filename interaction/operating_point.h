@@ -1,0 +1,42 @@
+// F5: the DC operating point of the page as it stands, simulated by ngspice and shown over the
+// screen, each net's voltage beside its label or its longest wire (simulation/annotation.h) in
+// a colour of its own, on cells that show nothing, until the next key or click, which then does
+// what it always does. The page, its files and the undo history stay as they are. When the check
+// finds an error, or the circuit cannot be simulated, the menu bar says why in a few words
+// instead, as it tells how Ctrl+S went.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "display/console.h"
+#include "display/menu_message.h"
+#include "page/page.h"
+
+namespace traxelon {
+
+class OperatingPointView {
+ public:
+  static constexpr int kScanCode = 63;                          // F5's, after its 0
+  static constexpr uint16_t kColours = 0x1A00;                  // bright green on blue
+  static constexpr std::chrono::milliseconds kTimeLimit{2000};  // then the analysis is stopped
+
+  // F5 as the terminal sent it: `key` its 0 and `scan` its scan code, both the key's own (a scan
+  // code 63 whose 0 the help pages took is a '?' typed, as ever). Shows the values, or says on
+  // the menu bar why there are none.
+  void key(const Keystroke& key, const Keystroke& scan, const Page& page, Console& con,
+           MenuMessage& message);
+  // Takes the values away where the screen still shows them.
+  void dismiss(Console& con);
+
+ private:
+  struct Shown {
+    int col, row;
+    uint16_t under;  // the cell as it was
+    uint16_t value;  // the cell as the value wrote it
+  };
+  std::vector<Shown> shown_;
+};
+
+}  // namespace traxelon
