@@ -110,11 +110,15 @@ CircuitSimulation simulate_circuit(const circuit::Circuit& circuit, const Analys
     }
     out.voltages.push_back(trace_of(*v, net.name, static_cast<int>(i)));
   }
-  // A voltage source's current is its branch's: "v1#branch".
+  // A voltage source's current is its branch's, "v1#branch"; a current source's is the vector
+  // the deck saved for it, "@i1[current]".
   for (const circuit::Device& device : circuit.devices()) {
-    if (device.name.empty() || circuit::upper(device.name[0]) != 'V') continue;
-    if (const Vector* v = plot.find(circuit::folded(device.name) + "#branch"))
-      out.currents.push_back(trace_of(*v, device.name, -1));
+    if (device.name.empty()) continue;
+    const char letter = circuit::upper(device.name[0]);
+    const Vector* v = letter == 'V'   ? plot.find(circuit::folded(device.name) + "#branch")
+                      : letter == 'I' ? plot.find(current_vector(device.name))
+                                      : nullptr;
+    if (v) out.currents.push_back(trace_of(*v, device.name, -1));
   }
   sort_by_name(out.voltages);
   sort_by_name(out.currents);

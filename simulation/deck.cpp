@@ -53,6 +53,10 @@ std::string analysis_command(const Analysis& a) {
 CheckedDeck checked_deck(std::string_view netlist) {
   CheckedDeck deck;
   deck.lines.push_back("traxelon simulate");
+  // ngspice keeps no vector of a current source's current unless asked: the current sources of
+  // the circuit itself (not those inside a subcircuit) are saved beside everything else.
+  std::string saved;
+  int depth = 0;
   while (!netlist.empty()) {
     const size_t end = netlist.find('\n');
     std::string_view line = netlist.substr(0, end);
@@ -60,10 +64,19 @@ CheckedDeck checked_deck(std::string_view netlist) {
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     if (line.empty() || line[0] == '*') continue;
     if (std::string problem = line_problem(line); !problem.empty()) return {{}, problem};
+    const std::string card = circuit::folded(line.substr(0, line.find(' ')));
+    if (card == ".subckt") ++depth;
+    if (card == ".ends") --depth;
+    if (depth == 0 && card[0] == 'i') saved += " " + current_vector(card);
     deck.lines.emplace_back(line);
   }
+  if (!saved.empty()) deck.lines.push_back(".save all" + saved);
   deck.lines.push_back(".end");
   return deck;
+}
+
+std::string current_vector(std::string_view source) {
+  return "@" + circuit::folded(source) + "[current]";
 }
 
 }  // namespace traxelon::simulation

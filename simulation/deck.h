@@ -35,6 +35,11 @@ struct CheckedDeck {
 // The deck of `netlist` (lines apart by LF): its comments and blank lines left out, every other
 // line a device ("R1 IN OUT 10k") or a .model, .subckt or .ends card, in letters, digits, blanks
 // and _ + - . = ( ) , only.
+// The circuit's own current sources have their currents saved too (a ".save" card of names the
+// netlist's checked lines give).
 CheckedDeck checked_deck(std::string_view netlist);
+
+// The name of the vector of a current source's current: "@i1[current]" for I1.
+std::string current_vector(std::string_view source);
 
 }  // namespace traxelon::simulation

@@ -10,7 +10,7 @@
 namespace traxelon::testing {
 
 constexpr int kRowResistor = 0, kRowCapacitor = 2, kRowDiode = 4, kRowInductor = 12,
-              kRowDcSource = 17;
+              kRowDcSource = 17, kRowDcCurrentSource = 18;
 
 // {record, label, left net, right net}.
 struct Part {

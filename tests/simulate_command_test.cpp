@@ -60,6 +60,22 @@ TEST_F(SimulateCommand, OperatingPointIsATableOfTheNets) {
             "traxelon: cannot write 'traxelon.dat': it is a file of the pair being simulated\n");
 }
 
+// Each source's current has its row after the nets: a voltage source's as ngspice gives it
+// (into its + end), a current source's the current it drives.
+TEST_F(SimulateCommand, EachSourcesCurrentFollowsTheNets) {
+  const Page page = with_source(drawing_of({{kResistor, "R1 1k", "A", "GND"}}), "V1 5", "A", "GND");
+  auto r = run_traxelon({"simulate", draw(page)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "V(A)    5.000 V\nI(V1)  -5.000 mA\n");
+
+  Page driven = drawing_of({{kResistor, "R1 1k", "A", "GND"}});
+  testing::place_labelled(driven, testing::kRowDcCurrentSource, 60, 2, "I1 1m", 4, 4,
+                          {"GND", "A"});  // its arrow's tail, then its head
+  r = run_traxelon({"simulate", draw(driven)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "V(A)   1.000 V\nI(I1)  1.000 mA\n");
+}
+
 TEST_F(SimulateCommand, AcAndTransientWriteTheProbedNetsAsCsvAndAPlot) {
   const std::string dir = draw(drawing_of(kResistors));
   // Undriven, A has no gain to speak of: minus infinity decibels.

@@ -219,14 +219,14 @@ TEST(SimulationDeck, EveryKindOfPartReachesNgspice) {
   const std::string netlist = circuit::netlist(circuit::Circuit(page));
   const auto deck = simulation::checked_deck(netlist);
   EXPECT_EQ(deck.problem, "") << netlist;
-  size_t lines = 2;  // the title and .end
+  size_t lines = 3;  // the title, the .save of I1's current and .end
   for (size_t at = 0, end; at < netlist.size(); at = end + 1) {
     end = netlist.find('\n', at);
     lines += netlist[at] != '*';
   }
   EXPECT_EQ(deck.lines.size(), lines) << netlist;
   for (const char* line : {"V1 A B DC 5 AC 1", "V2 C D SIN(0 1 1k)", "KT1 LT1_P LT1_S 1",
-                           "M1 L M N N 2N7000", "RS1 G H 1e-3"})
+                           "M1 L M N N 2N7000", "RS1 G H 1e-3", ".save all @i1[current]"})
     EXPECT_NE(std::find(deck.lines.begin(), deck.lines.end(), line), deck.lines.end())
         << line << "\n"
         << netlist;
