@@ -57,11 +57,12 @@ class Tracer {
   static bool in_map(int col, int row) {
     return col >= 0 && col < kMapColumns && row >= 0 && row < kMapRows;
   }
-  // A cell's two nodes: layer 0 for the wire across, 1 for the wire up and down, which are one
-  // node's set except at a crossing.
+  // A cell's two nodes: layer 0 for the wire across, 1 for the wire up and down; they are in one
+  // set except at a crossing.
   int node(int col, int row, int layer) const { return (row * kMapColumns + col) * 2 + layer; }
   // The layer of a cell that its neighbour on `side` meets.
   static int layer_of(wiring::Side side) { return (side & wiring::kAcross) ? 0 : 1; }
+  // The group of a node's set.
   int group_of_node(int node) const {
     return group_of_root_[static_cast<size_t>(sets_.find(node))];
   }
