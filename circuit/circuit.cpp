@@ -31,16 +31,34 @@ std::string net_key(std::string_view name) {
   return is_ground_name(name) ? "0" : folded(name);
 }
 
+namespace {
+
+// The first of N001, N002, ... from `next` on that is not taken; takes it.
+std::string take_free_number(int& next, std::set<std::string>& taken) {
+  for (;; ++next) {
+    char name[16];
+    std::snprintf(name, sizeof name, "N%03d", next);
+    if (taken.insert(folded(name)).second) return name;
+  }
+}
+
+}  // namespace
+
 Circuit::Circuit(const Page& page)
     : page_(page),
       wiring_(page),
       labels_(page, wiring_),
       tracer_(page, wiring_, labels_),
       devices_(find_devices(wiring_, labels_, tracer_)) {
-  // Groups that labels give one name are one net.
-  const auto groups = static_cast<size_t>(tracer_.groups());
-  DisjointSets named(groups);
-  std::map<std::string, int> group_named;
+  gather_nets(join_named_groups());
+  mark_wired_nets();
+  std::set<std::string> taken = list_given_names();
+  name_nets(taken);
+}
+
+DisjointSets Circuit::join_named_groups() const {
+  DisjointSets named(static_cast<size_t>(tracer_.groups()));
+  std::map<std::string, int> group_named;  // a name's key: the first group it names
   for (const Touch& t : tracer_.touches()) {
     if (!is_net_name(t.word)) continue;
     const std::string key = net_key(t.word);
@@ -56,10 +74,11 @@ Circuit::Circuit(const Page& page)
       if (!fresh) named.join(it->second, pin.group);
     }
   }
+  return named;
+}
 
-  // Nets: the groups with a pin or a label, with those that labels merged into them, in
-  // reading order of their first cell (the groups are numbered so).
-  std::vector<int> net_of_root(groups, -1);
+void Circuit::gather_nets(const DisjointSets& named) {
+  const auto groups = static_cast<size_t>(tracer_.groups());
   std::vector<std::vector<PinRef>> pins_of(groups);
   for (size_t d = 0; d < devices_.size(); ++d)
     for (size_t p = 0; p < devices_[d].pins.size(); ++p)
@@ -67,6 +86,8 @@ Circuit::Circuit(const Page& page)
           {static_cast<int>(d), static_cast<int>(p)});
   std::vector<std::vector<const Touch*>> touches_of(groups);
   for (const Touch& t : tracer_.touches()) touches_of[static_cast<size_t>(t.group)].push_back(&t);
+
+  std::vector<int> net_of_root(groups, -1);  // by the smallest group of a named set: its net
   for (size_t g = 0; g < groups; ++g) {
     if (pins_of[g].empty() && touches_of[g].empty()) continue;
     int& n = net_of_root[static_cast<size_t>(named.find(static_cast<int>(g)))];
@@ -84,6 +105,9 @@ Circuit::Circuit(const Page& page)
   net_of_group_.assign(groups, -1);
   for (size_t g = 0; g < groups; ++g)
     net_of_group_[g] = net_of_root[static_cast<size_t>(named.find(static_cast<int>(g)))];
+}
+
+void Circuit::mark_wired_nets() {
   for (int row = wiring::kSheetTop; row <= wiring::kSheetBottom; ++row)
     for (int col = 0; col < wiring::kSheetColumns; ++col)
       if (wiring_.is_wire(col, row))
@@ -91,8 +115,9 @@ Circuit::Circuit(const Page& page)
           if (const int n = net_of_group_[static_cast<size_t>(tracer_.group_at(col, row, side))];
               n >= 0)
             nets_[static_cast<size_t>(n)].wired = true;
+}
 
-  // The names labels give, in reading order of the labels, each once whatever its case.
+std::set<std::string> Circuit::list_given_names() {
   std::vector<std::vector<std::pair<int, std::string>>> given(nets_.size());
   for (const Touch& t : tracer_.touches())
     if (const int n = net_of_group_[static_cast<size_t>(t.group)]; n >= 0 && is_net_name(t.word))
@@ -112,48 +137,42 @@ Circuit::Circuit(const Page& page)
         net.names.push_back(word);
     }
   }
+  return taken;
+}
 
-  // The ground (by a ground symbol or a name), else the first name given, else the name of a
-  // pin on it, else the next free N-number. A pin's name stays the same while that pin's net does,
-  // wherever the drawing grows: the first pin by device name and pin number, of the parts whose
-  // labels name them before those named by their place.
+void Circuit::name_nets(std::set<std::string>& taken) {
   int next = 1;
   for (Net& net : nets_) {
     if (net.grounded || std::any_of(net.names.begin(), net.names.end(),
-                                    [](const std::string& w) { return is_ground_name(w); })) {
+                                    [](const std::string& w) { return is_ground_name(w); }))
       net.name = "0";
-      continue;
-    }
-    if (!net.names.empty()) {
+    else if (!net.names.empty())
       net.name = net.names.front();
-      continue;
-    }
-    std::vector<PinRef> pins = net.pins;
-    std::sort(pins.begin(), pins.end(), [&](const PinRef& a, const PinRef& b) {
-      const Device& da = devices_[static_cast<size_t>(a.device)];
-      const Device& db = devices_[static_cast<size_t>(b.device)];
-      if (da.named != db.named) return da.named;
-      if (da.name != db.name) return name_before(da.name, db.name);
-      return a.pin < b.pin;
-    });
-    for (const PinRef& p : pins) {
-      const Device& d = devices_[static_cast<size_t>(p.device)];
-      std::string name = d.name + "_" + std::to_string(d.pins[static_cast<size_t>(p.pin)].number);
-      if (taken.insert(folded(name)).second) {
-        net.name = std::move(name);
-        break;
-      }
-    }
-    if (!net.name.empty()) continue;
-    for (;; ++next) {
-      char name[16];
-      std::snprintf(name, sizeof name, "N%03d", next);
-      if (taken.insert(folded(name)).second) {
-        net.name = name;
-        break;
-      }
-    }
+    else if (std::string name = take_pin_name(net, taken); !name.empty())
+      net.name = std::move(name);
+    else
+      net.name = take_free_number(next, taken);
   }
+}
+
+// A pin's name stays the same while that pin's net does, wherever the drawing grows: the first pin
+// by device name and pin number, of the parts whose labels name them before those named by their
+// place.
+std::string Circuit::take_pin_name(const Net& net, std::set<std::string>& taken) const {
+  std::vector<PinRef> pins = net.pins;
+  std::sort(pins.begin(), pins.end(), [&](const PinRef& a, const PinRef& b) {
+    const Device& da = devices_[static_cast<size_t>(a.device)];
+    const Device& db = devices_[static_cast<size_t>(b.device)];
+    if (da.named != db.named) return da.named;
+    if (da.name != db.name) return name_before(da.name, db.name);
+    return a.pin < b.pin;
+  });
+  for (const PinRef& p : pins) {
+    const Device& d = devices_[static_cast<size_t>(p.device)];
+    std::string name = d.name + "_" + std::to_string(d.pins[static_cast<size_t>(p.pin)].number);
+    if (taken.insert(folded(name)).second) return name;
+  }
+  return "";
 }
 
 }  // namespace traxelon::circuit

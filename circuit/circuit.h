@@ -9,10 +9,12 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "circuit/devices.h"
+#include "circuit/disjoint_sets.h"
 #include "circuit/labels.h"
 #include "circuit/tracer.h"
 #include "page/page.h"
@@ -57,6 +59,22 @@ class Circuit {
   const Net& net_of(const DevicePin& pin) const { return *net_of_group(pin.group); }
 
  private:
+  // The steps of tracing, in the order the constructor takes them.
+  // The tracer's groups joined where labels give them one name or a ground symbol stands on them.
+  DisjointSets join_named_groups() const;
+  // nets_ and net_of_group_: one net for each set of `named` with a pin or a label, in reading
+  // order, with its pins, whether it is grounded and its labels.
+  void gather_nets(const DisjointSets& named);
+  // Each net's wired: whether a wire cell is part of it.
+  void mark_wired_nets();
+  // Each net's labels in order, once each, and its names; returns the keys of all names given.
+  std::set<std::string> list_given_names();
+  // Each net's name: the ground's, else its first name, else a pin's, else a free N-number.
+  void name_nets(std::set<std::string>& taken);
+  // The name of the first pin of `net` (see the top) whose name is not taken, which it takes;
+  // "" for none.
+  std::string take_pin_name(const Net& net, std::set<std::string>& taken) const;
+
   const Page& page_;
   wiring::Wiring wiring_;
   Labels labels_;

@@ -57,11 +57,35 @@ class Tracer {
   static bool in_map(int col, int row) {
     return col >= 0 && col < kMapColumns && row >= 0 && row < kMapRows;
   }
+  // A cell's two nodes: layer 0 for the wire across, 1 for the wire up and down; they are in one
+  // set except at a crossing.
   int node(int col, int row, int layer) const { return (row * kMapColumns + col) * 2 + layer; }
+  // The layer of a cell that its neighbour on `side` meets.
+  static int layer_of(wiring::Side side) { return (side & wiring::kAcross) ? 0 : 1; }
+  // The group of a node's set.
+  int group_of_node(int node) const {
+    return group_of_root_[static_cast<size_t>(sets_.find(node))];
+  }
+
+  // The steps of tracing, in the order the constructor takes them.
+  // part_label_: which labels are a part's.
+  void mark_part_labels(const Labels& labels);
+  // Joins a cell's two layers wherever it is no crossing.
+  void join_layers();
+  // Joins every pair of neighbours the wiring joins; linked_: the lead ends joined so.
+  void join_neighbours();
+  // group_of_root_ and groups_: numbers the sets of wire cells and lead ends in reading order.
+  void number_groups();
+  // touches_, ends_, touched_ and net_label_: where labels touch lead ends and wire ends.
+  void touch_labels(const Page& page, const Labels& labels);
+  // Adds a wire end at a cell going on to `free`, touched by the labels beside it on `beside`.
+  void add_wire_end(const Labels& labels, int col, int row, uint8_t free, uint8_t beside);
+  // The label next to a cell on `side` (-1: none); adds its touch when it names a net.
+  int touch(const Labels& labels, int col, int row, wiring::Side side);
 
   const wiring::Wiring& wiring_;
-  DisjointSets sets_;  // of node()s
-  std::vector<int> group_of_root_;
+  DisjointSets sets_;               // of node()s, each set known by its smallest node
+  std::vector<int> group_of_root_;  // by a set's smallest node: its group number, -1 for none
   int groups_ = 0;
   std::array<std::array<bool, kMapColumns>, kMapRows> linked_{};
   std::array<std::array<bool, kMapColumns>, kMapRows> touched_{};  // a lead end a label touches

@@ -59,15 +59,31 @@ bool is_word_code(uint8_t code) {
 
 Wiring::Wiring(const Page& page)
     : page_(page), components_(components_of(page)), cells_(components_) {
+  open_lead_ends();
+  find_wires(wire_candidates());
+  // The joins of every pair of neighbours: first the straight ones, then those of a run that
+  // ends against a straight wire going on past it.
+  classify_cells();
+  join_neighbours();
+  mark_going_on();
+  join_neighbours();
+}
+
+void Wiring::open_lead_ends() {
   for (const Placement& p : components_)
     for (const Terminal& t : terminals(p.record))
       if (in_sheet(p.col + t.dx, p.row + t.dy)) ends_[p.row + t.dy][p.col + t.dx] |= t.sides;
+}
 
-  // Candidates: wire characters outside components. Then the labels among them drop out.
+Wiring::Layer Wiring::wire_candidates() const {
   Layer candidate{};
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
-      if (component_at(col, row) < 0) candidate[row][col] = code_runs(sheet_code(page, col, row));
+      if (component_at(col, row) < 0) candidate[row][col] = code_runs(sheet_code(page_, col, row));
+  return candidate;
+}
+
+void Wiring::find_wires(const Layer& candidate) {
   // Whether a wire goes on from a cell to `side`: into a wire character or a lead end open to it.
   auto goes_on = [&](int col, int row, Side side) {
     const int c = col + step_col(side), r = row + step_row(side);
@@ -75,11 +91,11 @@ Wiring::Wiring(const Page& page)
   };
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
-      const uint8_t code = sheet_code(page, col, row);
+      const uint8_t code = sheet_code(page_, col, row);
       if (candidate[row][col] == 0) continue;
       // A letter of a component (a transistor's E) makes no label.
       auto word_at = [&](int c) {
-        return component_at(c, row) < 0 && is_word_code(sheet_code(page, c, row));
+        return component_at(c, row) < 0 && is_word_code(sheet_code(page_, c, row));
       };
       const bool beside_word = word_at(col - 1) || word_at(col + 1);
       const uint8_t own = code == '|' ? kAlong : kAcross;  // a + labels only across ("+5V")
@@ -91,10 +107,9 @@ Wiring::Wiring(const Page& page)
       runs_[row][col] = candidate[row][col];
     }
   }
+}
 
-  // What each cell is to the wiring, then the joins of every pair of neighbours: first the
-  // straight ones, then those of a run that ends against a straight wire going on past it.
-  kinds_ = {};
+void Wiring::classify_cells() {
   for (const Placement& p : components_) {
     for (const Terminal& t : terminals(p.record)) {
       const int col = p.col + t.dx, row = p.row + t.dy;
@@ -108,20 +123,23 @@ Wiring::Wiring(const Page& page)
   }
   for (int row = kSheetTop; row <= kSheetBottom; ++row)
     for (int col = 0; col < kSheetColumns; ++col)
-      if (is_wire(col, row)) kinds_[row][col].kind = wire_kind(sheet_code(page, col, row));
-  auto join_all = [&] {
-    for (int row = kSheetTop; row <= kSheetBottom; ++row) {
-      for (int col = 0; col < kSheetColumns; ++col) {
-        for (Side side : {kRight, kDown}) {
-          const int c = col + step_col(side), r = row + step_row(side);
-          if (!in_sheet(c, r) || !wiring::joins(kinds_[row][col], side, kinds_[r][c])) continue;
-          joins_[row][col] |= side;
-          joins_[r][c] |= opposite(side);
-        }
+      if (is_wire(col, row)) kinds_[row][col].kind = wire_kind(sheet_code(page_, col, row));
+}
+
+void Wiring::join_neighbours() {
+  for (int row = kSheetTop; row <= kSheetBottom; ++row) {
+    for (int col = 0; col < kSheetColumns; ++col) {
+      for (Side side : {kRight, kDown}) {
+        const int c = col + step_col(side), r = row + step_row(side);
+        if (!in_sheet(c, r) || !wiring::joins(kinds_[row][col], side, kinds_[r][c])) continue;
+        joins_[row][col] |= side;
+        joins_[r][c] |= opposite(side);
       }
     }
-  };
-  join_all();
+  }
+}
+
+void Wiring::mark_going_on() {
   for (int row = kSheetTop; row <= kSheetBottom; ++row) {
     for (int col = 0; col < kSheetColumns; ++col) {
       WireCell& cell = kinds_[row][col];
@@ -129,7 +147,6 @@ Wiring::Wiring(const Page& page)
                      (cell.kind == CellKind::kAlong && (joins_[row][col] & kAlong));
     }
   }
-  join_all();
 }
 
 bool Wiring::is_crossing(int col, int row) const {

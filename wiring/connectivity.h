@@ -57,13 +57,27 @@ class Wiring {
     return in_sheet(col, row) ? layer[row][col] : 0;
   }
 
+  // The steps of tracing, in the order the constructor takes them.
+  // ends_: the sides each lead end is open to.
+  void open_lead_ends();
+  // The wire characters outside components, each with the sides it runs to.
+  Layer wire_candidates() const;
+  // wire_ and runs_: the candidates that are wire, not a label's - or + ("V-", "+5V").
+  void find_wires(const Layer& candidate);
+  // kinds_: what each lead end, outline cell and wire cell is to the joining rule.
+  void classify_cells();
+  // joins_: adds the joins of every pair of neighbours that kinds_ allows.
+  void join_neighbours();
+  // kinds_' goes_on: the - and | that joins_ shows joined along their own run.
+  void mark_going_on();
+
   const Page& page_;
   std::vector<Placement> components_;
   ComponentCells cells_;
   Layer wire_{}, runs_{}, ends_{}, joins_{};  // runs_: the sides a wire character runs to;
                                               // ends_: the sides a lead end is open to
-  std::array<std::array<WireCell, kMapColumns>, kMapRows> kinds_;  // as the joining rule sees
-                                                                   // each cell
+  std::array<std::array<WireCell, kMapColumns>, kMapRows> kinds_{};  // as the joining rule
+                                                                     // sees each cell
 };
 
 }  // namespace traxelon::wiring
