@@ -7,7 +7,7 @@
 namespace traxelon {
 
 std::string_view help_text() {
-  return R"(Usage: traxelon [DIRECTORY]
+  return R"(Usage: traxelon [--keyboard] [DIRECTORY]
   or:  traxelon export [-f FORMAT] [-t THEME] [--annotate] [-o FILE]
          [DIRECTORY...]
   or:  traxelon import [-d DIRECTORY] FILE

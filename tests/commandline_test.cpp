@@ -25,7 +25,7 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminal) {
   for (const char* help : {"--help", "-h", "--he"}) {
     const auto r = run_traxelon({help});
     EXPECT_EQ(r.status, 0) << help;
-    EXPECT_EQ(r.out.rfind("Usage: traxelon [DIRECTORY]\n", 0), 0u) << help;
+    EXPECT_EQ(r.out.rfind("Usage: traxelon [--keyboard] [DIRECTORY]\n", 0), 0u) << help;
     EXPECT_TRUE(r.err.empty()) << r.err;
     // Every form and option is documented.
     for (const char* form :
