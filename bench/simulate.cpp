@@ -7,9 +7,6 @@
 // resident memory over many operating points in one process.
 #include "simulation/simulate.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "spawn.h"
 #include "timing.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace traxelon;
+using bench::run_quietly;
 using simulation::Analysis;
 using simulation::AnalysisKind;
 
@@ -40,23 +37,6 @@ struct Case {
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs a program with its output thrown away; its exit status.
-int run(const std::vector<std::string>& args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
 }
 
 long resident_kib() {
@@ -113,7 +93,7 @@ int main(int argc, char** argv) {
     const std::string deck = (dir / "deck.cir").string();
     std::ofstream(deck) << "bench\n" << c.netlist << c.card << "\n.end\n";
     const double batch = bench::median_time<std::milli>(runs, [&] {
-      if (run({"ngspice", "-b", "-r", (dir / "out.raw").string(), deck}) != 0) {
+      if (run_quietly({"ngspice", "-b", "-r", (dir / "out.raw").string(), deck}) != 0) {
         std::fprintf(stderr, "simulate bench: ngspice -b %s failed\n", deck.c_str());
         std::exit(1);
       }
@@ -123,7 +103,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
 
   const double process = bench::median_time<std::milli>(runs, [&] {
-    if (run({traxelon, "simulate", examples + "/divider"}) != 0) {
+    if (run_quietly({traxelon, "simulate", examples + "/divider"}) != 0) {
       std::fprintf(stderr, "simulate bench: %s simulate failed\n", traxelon.c_str());
       std::exit(1);
     }
