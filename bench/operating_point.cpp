@@ -3,8 +3,9 @@
 //  - F5 in the editor: the real loop, run headless on the loaded pair, from the moment the key
 //    (its 0 and scan code 63, as the terminal sends them) arrives to the next time the loop
 //    waits for input with the values on its screen, which is when a terminal would be sent the
-//    screen (the painter's bytes are not in it); beside it the library's share, the analysis
-//    alone (simulate_circuit);
+//    screen; beside it the library's share, the analysis alone (simulate_circuit), and what
+//    comes after the wait: the painter working out the bytes of the update for a
+//    tmux-256color terminal, and how many they are;
 //  - `ngspice -b -r FILE` of the same deck the program gives the library, with ".op" as its
 //    analysis, from its start to its exit.
 // Every figure is the median of ROUNDS interleaved rounds (each round runs every measure of
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +37,8 @@
 #include "circuit/circuit.h"
 #include "circuit/netlist.h"
 #include "display/console.h"
+#include "display/painter.h"
+#include "display/terminal_info.h"
 #include "files/schematic.h"
 #include "interaction/editor.h"
 #include "page/page.h"
@@ -182,10 +186,13 @@ struct Press {
   double ms = 0;
   int values = 0;    // the values it showed
   std::string said;  // the menu bar, when it changed (values left out for want of room)
+  double paint_ms = 0;
+  size_t bytes = 0;  // of the update that shows the values
 };
 
-// One F5 in a fresh run of the editor on the pair in `dir`, which must show values.
-Press press_f5(const fs::path& dir, const std::string& name) {
+// One F5 in a fresh run of the editor on the pair in `dir`, which must show values; the update
+// worked out with `caps`.
+Press press_f5(const fs::path& dir, const std::string& name, const Capabilities& caps) {
   fs::current_path(dir);
   F5Backend backend;
   {
@@ -201,7 +208,11 @@ Press press_f5(const fs::path& dir, const std::string& name) {
   const int shown = values_shown(backend.shown);
   const std::string bar = menu_bar(backend.shown);
   if (shown == 0) fail(name + ": F5 showed no values; the menu bar: " + bar);
-  return {backend.ms, shown, bar != menu_bar(backend.before) ? bar : ""};
+  Shown terminal;
+  paint(caps, terminal, backend.before);
+  const auto start = Clock::now();
+  const size_t bytes = paint(caps, terminal, backend.shown).size();
+  return {backend.ms, shown, bar != menu_bar(backend.before) ? bar : "", ms_since(start), bytes};
 }
 
 struct Case {
@@ -213,7 +224,8 @@ struct Case {
   circuit::Circuit circuit;
   int nets = 0, devices = 0, values = 0;
   std::string said;  // what F5 said on the menu bar
-  std::vector<double> process, f5, library, batch;
+  size_t bytes = 0;
+  std::vector<double> process, f5, library, paint, batch;
 };
 
 }  // namespace
@@ -279,8 +291,10 @@ int main(int argc, char** argv) {
       if (net.name != "0" && !net.pins.empty()) ++c.nets;
   }
 
+  const std::optional<TerminalInfo> terminal = lookup_terminal("tmux-256color");
+  if (!terminal) fail("no terminfo entry for tmux-256color");
   // The first F5 of the process loads and starts the library.
-  const double first = press_f5(cases[0].dir, cases[0].name).ms;
+  const double first = press_f5(cases[0].dir, cases[0].name, terminal->caps).ms;
 
   for (int round = 0; round < rounds; ++round) {
     for (Case& c : cases) {
@@ -296,8 +310,10 @@ int main(int argc, char** argv) {
             break;
           }
           case 1: {
-            const Press press = press_f5(c.dir, c.name);
+            const Press press = press_f5(c.dir, c.name, terminal->caps);
             c.f5.push_back(press.ms);
+            c.paint.push_back(press.paint_ms);
+            c.bytes = press.bytes;
             c.values = press.values;
             c.said = press.said;
             const auto start = Clock::now();
@@ -323,8 +339,8 @@ int main(int argc, char** argv) {
   std::printf("the first F5 of the process (the library loaded and started): %.1f ms\n\n", first);
   std::printf(
       "| drawing | nets, devices, values shown | `traxelon simulate` | F5 to the values | of it, "
-      "the "
-      "analysis | `ngspice -b` |\n|---|---:|---:|---:|---:|---:|\n");
+      "the analysis | then the painter, bytes | `ngspice -b` |\n"
+      "|---|---:|---:|---:|---:|---:|---:|\n");
   auto cell = [](const std::vector<double>& samples, const char* format) {
     const bench::Spread s = bench::spread(samples);
     char text[64];
@@ -332,10 +348,12 @@ int main(int argc, char** argv) {
     return std::string(text);
   };
   for (const Case& c : cases)
-    std::printf(
-        "| %s | %d, %d, %d | %s | %s | %s | %s |\n", c.name.c_str(), c.nets, c.devices, c.values,
-        cell(c.process, "%.1f (%.1f..%.1f)").c_str(), cell(c.f5, "%.2f (%.2f..%.2f)").c_str(),
-        cell(c.library, "%.2f (%.2f..%.2f)").c_str(), cell(c.batch, "%.1f (%.1f..%.1f)").c_str());
+    std::printf("| %s | %d, %d, %d | %s | %s | %s | %s, %zu | %s |\n", c.name.c_str(), c.nets,
+                c.devices, c.values, cell(c.process, "%.1f (%.1f..%.1f)").c_str(),
+                cell(c.f5, "%.2f (%.2f..%.2f)").c_str(),
+                cell(c.library, "%.2f (%.2f..%.2f)").c_str(),
+                cell(c.paint, "%.3f (%.3f..%.3f)").c_str(), c.bytes,
+                cell(c.batch, "%.1f (%.1f..%.1f)").c_str());
   std::printf("\n");
   for (const Case& c : cases)
     if (!c.said.empty()) std::printf("F5 on %s said: %s\n", c.name.c_str(), c.said.c_str());
