@@ -39,6 +39,19 @@ std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The netlist without the line of its source V1, which each case gives its own.
+std::string without_v1(const std::string& netlist) {
+  std::string out;
+  size_t at = 0;
+  while (at < netlist.size()) {
+    size_t end = netlist.find('\n', at);
+    end = end == std::string::npos ? netlist.size() : end + 1;
+    if (netlist.compare(at, 3, "V1 ") != 0) out += netlist.substr(at, end - at);
+    at = end;
+  }
+  return out;
+}
+
 long resident_kib() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -55,8 +68,8 @@ int main(int argc, char** argv) {
   }
   const std::string traxelon = argv[1], examples = argv[2];
   const int runs = argc > 3 ? std::atoi(argv[3]) : 20;
-  const std::string divider = read_file(examples + "/divider/netlist.cir");
-  const std::string lowpass = read_file(examples + "/rc-lowpass/netlist.cir");
+  const std::string divider = without_v1(read_file(examples + "/divider/netlist.cir"));
+  const std::string lowpass = without_v1(read_file(examples + "/rc-lowpass/netlist.cir"));
   const Case cases[] = {
       {"divider, operating point", divider + "V1 VIN 0 DC 12\n", {}, ".op"},
       {"RC low-pass, AC 1 Hz..100 kHz, 1000 a decade",
