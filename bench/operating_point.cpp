@@ -1,4 +1,4 @@
-// The DC operating point of each example that simulates, and of a full page, three ways:
+// The DC operating point of each example that simulates, and of two full pages, three ways:
 //  - `traxelon simulate DIR` as a process, from its start to its exit;
 //  - F5 in the editor: the real loop, run headless on the loaded pair, from the moment the key
 //    (its 0 and scan code 63, as the terminal sends them) arrives to the next time the loop
@@ -12,9 +12,8 @@
 // every drawing once, in turn) and their range. The first F5 of the process, which also loads
 // and starts the library, is told apart.
 //
-// The full page: six dividers, each a DC source and two resistors, over the drawing area (rows
-// 2..24, columns 0..74, as far as the pair keeps it) in two bands, the upper band grounded by
-// GND labels and the lower by ground symbols.
+// The full pages, over the drawing area as far as the pair keeps it (rows 2..24, columns
+// 0..74): six dividers (full_page) and 43 resistors in twelve chains (ladder_page).
 //
 // Usage: traxelon_bench_operating_point TRAXELON EXAMPLES ROUNDS [WRITE_PAGE_DIR]
 // With WRITE_PAGE_DIR, only writes the full pages' pairs into its dividers/ and ladder/.
@@ -95,6 +94,8 @@ void divider(Page& page, int n, int x, int y, bool ground_symbol) {
   }
 }
 
+// Six dividers in two bands of three: the upper grounded by GND labels (rows 2..9), the lower
+// by ground symbols (rows 12..24).
 Page full_page() {
   Page page;
   init_page(page);
