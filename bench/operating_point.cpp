@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -216,12 +217,16 @@ Press press_f5(const fs::path& dir, const std::string& name, const Capabilities&
   return {backend.ms, shown, bar != menu_bar(backend.before) ? bar : "", ms_since(start), bytes};
 }
 
+// A drawing measured. Its circuit refers to its page, so a case stays where it was made.
 struct Case {
-  Case(std::string n, fs::path d, const Page& page)
-      : name(std::move(n)), dir(std::move(d)), circuit(page) {}
+  Case(std::string n, fs::path d, const Page& p)
+      : name(std::move(n)), dir(std::move(d)), page(p), circuit(page) {}
+  Case(const Case&) = delete;
+  Case& operator=(const Case&) = delete;
   std::string name;
   fs::path dir;   // a copy of the pair
   fs::path deck;  // the deck with ".op", for ngspice -b
+  Page page;      // as read from the pair
   circuit::Circuit circuit;
   int nets = 0, devices = 0, values = 0;
   std::string said;  // what F5 said on the menu bar
@@ -255,7 +260,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> names = {
       "divider",       "rc-lowpass",    "common-emitter", "half-wave-rectifier",
       "mosfet-switch", "potentiometer", "transformer"};
-  std::vector<Case> cases;
+  std::deque<Case> cases;
   for (const std::string& name : names) {
     Page page;
     init_page(page);
