@@ -7,9 +7,6 @@
 // resident memory over many operating points in one process.
 #include "simulation/simulate.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "spawn.h"
 #include "timing.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace traxelon;
+using bench::run_quietly;
 using simulation::Analysis;
 using simulation::AnalysisKind;
 
@@ -42,21 +39,17 @@ std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs a program with its output thrown away; its exit status.
-int run(const std::vector<std::string>& args) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  int status = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
+// The netlist without the line of its source V1, which each case gives its own.
+std::string without_v1(const std::string& netlist) {
+  std::string out;
+  size_t at = 0;
+  while (at < netlist.size()) {
+    size_t end = netlist.find('\n', at);
+    end = end == std::string::npos ? netlist.size() : end + 1;
+    if (netlist.compare(at, 3, "V1 ") != 0) out += netlist.substr(at, end - at);
+    at = end;
+  }
+  return out;
 }
 
 long resident_kib() {
@@ -75,8 +68,8 @@ int main(int argc, char** argv) {
   }
   const std::string traxelon = argv[1], examples = argv[2];
   const int runs = argc > 3 ? std::atoi(argv[3]) : 20;
-  const std::string divider = read_file(examples + "/divider/netlist.cir");
-  const std::string lowpass = read_file(examples + "/rc-lowpass/netlist.cir");
+  const std::string divider = without_v1(read_file(examples + "/divider/netlist.cir"));
+  const std::string lowpass = without_v1(read_file(examples + "/rc-lowpass/netlist.cir"));
   const Case cases[] = {
       {"divider, operating point", divider + "V1 VIN 0 DC 12\n", {}, ".op"},
       {"RC low-pass, AC 1 Hz..100 kHz, 1000 a decade",
@@ -113,7 +106,7 @@ int main(int argc, char** argv) {
     const std::string deck = (dir / "deck.cir").string();
     std::ofstream(deck) << "bench\n" << c.netlist << c.card << "\n.end\n";
     const double batch = bench::median_time<std::milli>(runs, [&] {
-      if (run({"ngspice", "-b", "-r", (dir / "out.raw").string(), deck}) != 0) {
+      if (run_quietly({"ngspice", "-b", "-r", (dir / "out.raw").string(), deck}) != 0) {
         std::fprintf(stderr, "simulate bench: ngspice -b %s failed\n", deck.c_str());
         std::exit(1);
       }
@@ -123,7 +116,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(dir);
 
   const double process = bench::median_time<std::milli>(runs, [&] {
-    if (run({traxelon, "simulate", examples + "/divider"}) != 0) {
+    if (run_quietly({traxelon, "simulate", examples + "/divider"}) != 0) {
       std::fprintf(stderr, "simulate bench: %s simulate failed\n", traxelon.c_str());
       std::exit(1);
     }

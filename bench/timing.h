@@ -1,4 +1,5 @@
-// The median time of one call of a function, over many calls, in the unit asked for.
+// The median time of one call of a function, over many calls, in the unit asked for; the median
+// and range of samples gathered in rounds.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +19,17 @@ double median_time(int runs, F f) {
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The median of samples taken in interleaved rounds, and their range.
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+inline Spread spread(std::vector<double> samples) {
+  if (samples.empty()) return {};
+  std::sort(samples.begin(), samples.end());
+  return {samples[samples.size() / 2], samples.front(), samples.back()};
 }
 
 }  // namespace traxelon::bench
