@@ -51,7 +51,7 @@ class LoopBackend final : public Backend {
   }
 
   bool mouse_present() override { return true; }
-  void collect(InputSink& sink, bool wait, const Display&) override {
+  void collect(InputSink& sink, bool wait) override {
     if (!wait) return;
     if (next_ == round_.size()) {
       next_ = 0;

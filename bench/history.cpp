@@ -38,7 +38,7 @@ class RoundsBackend final : public Backend {
   RoundsBackend(long rounds, const History& history) : rounds_(rounds), history_(history) {}
 
   bool mouse_present() override { return true; }
-  void collect(InputSink& sink, bool wait, const Display&) override {
+  void collect(InputSink& sink, bool wait) override {
     if (!wait) return;
     if (start_kib < 0) start_kib = peak_kib();
     if (next_ == script_.size()) {

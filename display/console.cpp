@@ -92,15 +92,17 @@ void Console::newline() {
 // New input is fetched only when the stream has run dry: a long paste is taken from memory,
 // and the backend is asked again once the stream is used up.
 void Console::gather() {
-  if (pending_.empty() && arrived_.empty()) backend_.collect(*this, false, display_);
+  if (pending_.empty() && arrived_.empty()) backend_.collect(*this, false);
 }
 
+// The display is shown just before each wait, as the wait is to see it.
 void Console::wait_for_input() {
+  backend_.show(shown());
   if (!wake_) {
-    backend_.collect(*this, true, shown());
+    backend_.collect(*this, true);
     return;
   }
-  backend_.collect_until(*this, shown(), wake_->when);
+  backend_.collect_until(*this, wake_->when);
   if (backend_.now() >= wake_->when) {
     std::function<void()> then = std::move(wake_->then);
     wake_.reset();
@@ -115,7 +117,8 @@ void Console::pause_until(Backend::Clock::time_point until) {
     for (const Pending& p : pending_)
       if (p.event.kind == Event::Kind::kBreak) interrupt();
     if (backend_.now() >= until) return;
-    backend_.collect_until(*this, shown(), until);
+    backend_.show(shown());
+    backend_.collect_until(*this, until);
   }
 }
 

@@ -50,11 +50,12 @@ bool among(int code, const auto& codes) {
 
 }  // namespace
 
-void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
+void StormBackend::collect(InputSink& sink, bool wait) {
   if (!wait) {
     deliver(sink);  // the rest of a read the console had no room for
     return;
   }
+  const Display& display = *shown_;
   check(display);
   if (waits_) waits_->push_back(fingerprint(page_, display));
   if (!failure_.empty()) throw Stop{};
