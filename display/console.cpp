@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/keyboard_pointer.h"
+#include "display/keys.h"
 
 namespace traxelon {
 
@@ -164,12 +165,12 @@ void Console::push_reports(const std::vector<MouseEvent>& reports, bool together
 void Console::flush_zero() {
   if (!zero_held_) return;
   zero_held_ = false;
-  push({Event::Kind::kKey, 0, {}}, zero_together_);
+  push({Event::Kind::kKey, keys::kExtended, {}}, zero_together_);
 }
 
 void Console::key_arrived(uint8_t code) {
   flush_zero();
-  if (code == 0 && keys_->on()) {
+  if (code == keys::kExtended && keys_->on()) {
     zero_held_ = true;
     zero_together_ = together_;
     together_ = false;
@@ -193,14 +194,14 @@ void Console::scan_code_arrived(uint8_t code) {
       push_reports(reports, zero_together_);
       return;
     }
-    push({Event::Kind::kKey, 0, {}}, zero_together_);
+    push({Event::Kind::kKey, keys::kExtended, {}}, zero_together_);
   }
   push({Event::Kind::kKey, code, {}, KeyOrigin::kScanCode}, true);  // with its 0
 }
 
 void Console::break_arrived() {
   flush_zero();
-  push({Event::Kind::kBreak, 3, {}}, together_);
+  push({Event::Kind::kBreak, keys::kCtrlC, {}}, together_);
 }
 
 void Console::mouse_arrived(MouseEvent ev) {
