@@ -3,11 +3,13 @@
 // streams and process exit. The editor sees nothing else of the machine; a Backend underneath
 // shows the screen and delivers the input (the real terminal, or a script in the tests).
 //
-// The path of a key: the backend reads it and hands it over (Backend::collect, through the
-// InputSink), the console holds it until the editor takes it (getch, kbhit, the mouse poll), the
-// editor's operations change the display, and when the editor next waits for input the console
-// first shows the display, with what is painted over it, through Backend::show, and then waits
-// (Backend::collect). Showing and reading are apart: a collect never paints.
+// The path of a key: the backend's wait reads its bytes (Backend::collect; for the terminal,
+// TerminalInput's read, decoded by InputDecoder) and hands the key over through the InputSink;
+// the console holds it until the editor takes it (getch, kbhit, the mouse poll); the editor's
+// operations change the display; and when the editor next waits for input, the console first
+// shows the display, with what is painted over it (shown), through Backend::show (for the
+// terminal, the painter's bytes for what changed), and then waits. Showing and reading are
+// apart: a collect never paints.
 #pragma once
 
 #include <array>

@@ -1,11 +1,10 @@
 // A backend that plays a script instead of a terminal, so the real editor loop runs headless.
 // The script is a list of batches; each time the editor would wait for input, the display it
 // showed just before (show) is kept in `frames` and the next batch arrives as one read would
-// bring it (and the console takes its events one at a time, as it
-// takes a terminal's). A batch larger than the room the console has left
-// arrives in parts, the rest as soon as the console asks again, as a terminal's buffer would
-// hold it back. When the editor waits and the script is used up, the run stops with
-// ScriptEnded.
+// bring it (and the console takes its events one at a time, as it takes a terminal's). A batch
+// larger than the room the console has left arrives in parts, the rest as soon as the console
+// asks again, as a terminal's buffer would hold it back. When the editor waits and the script is
+// used up, the run stops with ScriptEnded.
 //
 // The backend keeps its own clock, which only a script moves: a batch that starts with
 // After{d} arrives d after the wait for it began, and a wait with a deadline before that
