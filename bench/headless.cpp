@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/console.h"
+#include "display/keys.h"
 #include "interaction/editor.h"
 #include "page/page.h"
 
@@ -42,8 +43,8 @@ class LoopBackend final : public Backend {
     mouse(1, 5, 20);  // type a label
     mouse(0, 5, 20);
     for (char ch : std::string("R1 4k7 GND")) key(ch);
-    key(18);  // shift right and back
-    key(12);
+    key(keys::kShiftRight);  // shift right and back
+    key(keys::kShiftLeft);
     mouse(1, 10, 5);  // take the resistor up again and drop it back
     mouse(0, 10, 5);
     mouse(1, 10, 5);
@@ -51,7 +52,7 @@ class LoopBackend final : public Backend {
   }
 
   bool mouse_present() override { return true; }
-  void collect(InputSink& sink, bool wait, const Display&) override {
+  void collect(InputSink& sink, bool wait) override {
     if (!wait) return;
     if (next_ == round_.size()) {
       next_ = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/console.h"
+#include "display/keys.h"
 #include "interaction/editor.h"
 #include "page/page.h"
 
@@ -38,7 +39,7 @@ class RoundsBackend final : public Backend {
   RoundsBackend(long rounds, const History& history) : rounds_(rounds), history_(history) {}
 
   bool mouse_present() override { return true; }
-  void collect(InputSink& sink, bool wait, const Display&) override {
+  void collect(InputSink& sink, bool wait) override {
     if (!wait) return;
     if (start_kib < 0) start_kib = peak_kib();
     if (next_ == script_.size()) {
@@ -49,8 +50,8 @@ class RoundsBackend final : public Backend {
       } else if (made_++ == rounds_) {
         acted_kib = peak_kib();
         held = history_.undo_steps();
-        for (size_t i = 0; i < held; ++i) key(26);  // undo every step kept
-        for (size_t i = 0; i < held; ++i) key(25);  // and redo them
+        for (size_t i = 0; i < held; ++i) key(keys::kUndo);  // undo every step kept
+        for (size_t i = 0; i < held; ++i) key(keys::kRedo);  // and redo them
       } else {
         throw Done{};
       }
@@ -99,8 +100,9 @@ class RoundsBackend final : public Backend {
     mouse(0, col + 15, row + 4);
     click(col, row + 9);  // a label
     for (char ch : std::string("R" + std::to_string(r) + " 4k7\b\r10n")) key(ch);
-    for (int code : {12, 18, 21, 4}) key(code);  // the four page shifts
-    click(57, 0);                                // Load
+    for (int code : {keys::kShiftLeft, keys::kShiftRight, keys::kShiftUp, keys::kShiftDown})
+      key(code);   // the four page shifts
+    click(57, 0);  // Load
   }
 
   long rounds_;

@@ -37,6 +37,7 @@
 #include "circuit/circuit.h"
 #include "circuit/netlist.h"
 #include "display/console.h"
+#include "display/keys.h"
 #include "display/painter.h"
 #include "display/terminal_info.h"
 #include "files/schematic.h"
@@ -144,18 +145,22 @@ struct Done {};
 class F5Backend final : public Backend {
  public:
   bool mouse_present() override { return true; }
-  void collect(InputSink& sink, bool wait, const Display& display) override {
-    if (!wait) return;
-    if (pressed_) {
-      ms = ms_since(at_);
-      shown = display;
-      throw Done{};
+  // The console shows the display just before each wait: the time runs until the one after F5.
+  void show(const Display& display) override {
+    if (!pressed_) {
+      before = display;
+      return;
     }
-    before = display;
+    ms = ms_since(at_);
+    shown = display;
+    throw Done{};
+  }
+  void collect(InputSink& sink, bool wait) override {
+    if (!wait) return;
     pressed_ = true;
     at_ = Clock::now();
     sink.key_arrived(0);
-    sink.scan_code_arrived(OperatingPointView::kScanCode);
+    sink.scan_code_arrived(keys::kF5);
   }
   void end(const std::string&, const std::string&) override {}
 

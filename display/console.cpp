@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/keyboard_pointer.h"
+#include "display/keys.h"
 
 namespace traxelon {
 
@@ -92,15 +93,17 @@ void Console::newline() {
 // New input is fetched only when the stream has run dry: a long paste is taken from memory,
 // and the backend is asked again once the stream is used up.
 void Console::gather() {
-  if (pending_.empty() && arrived_.empty()) backend_.collect(*this, false, display_);
+  if (pending_.empty() && arrived_.empty()) backend_.collect(*this, false);
 }
 
+// The display is shown just before each wait, as the wait is to see it.
 void Console::wait_for_input() {
+  backend_.show(shown());
   if (!wake_) {
-    backend_.collect(*this, true, shown());
+    backend_.collect(*this, true);
     return;
   }
-  backend_.collect_until(*this, shown(), wake_->when);
+  backend_.collect_until(*this, wake_->when);
   if (backend_.now() >= wake_->when) {
     std::function<void()> then = std::move(wake_->then);
     wake_.reset();
@@ -115,7 +118,8 @@ void Console::pause_until(Backend::Clock::time_point until) {
     for (const Pending& p : pending_)
       if (p.event.kind == Event::Kind::kBreak) interrupt();
     if (backend_.now() >= until) return;
-    backend_.collect_until(*this, shown(), until);
+    backend_.show(shown());
+    backend_.collect_until(*this, until);
   }
 }
 
@@ -161,12 +165,12 @@ void Console::push_reports(const std::vector<MouseEvent>& reports, bool together
 void Console::flush_zero() {
   if (!zero_held_) return;
   zero_held_ = false;
-  push({Event::Kind::kKey, 0, {}}, zero_together_);
+  push({Event::Kind::kKey, keys::kExtended, {}}, zero_together_);
 }
 
 void Console::key_arrived(uint8_t code) {
   flush_zero();
-  if (code == 0 && keys_->on()) {
+  if (code == keys::kExtended && keys_->on()) {
     zero_held_ = true;
     zero_together_ = together_;
     together_ = false;
@@ -190,14 +194,14 @@ void Console::scan_code_arrived(uint8_t code) {
       push_reports(reports, zero_together_);
       return;
     }
-    push({Event::Kind::kKey, 0, {}}, zero_together_);
+    push({Event::Kind::kKey, keys::kExtended, {}}, zero_together_);
   }
   push({Event::Kind::kKey, code, {}, KeyOrigin::kScanCode}, true);  // with its 0
 }
 
 void Console::break_arrived() {
   flush_zero();
-  push({Event::Kind::kBreak, 3, {}}, together_);
+  push({Event::Kind::kBreak, keys::kCtrlC, {}}, together_);
 }
 
 void Console::mouse_arrived(MouseEvent ev) {

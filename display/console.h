@@ -2,6 +2,14 @@
 // text attribute, the keyboard, a mouse driver reached through register blocks, the two output
 // streams and process exit. The editor sees nothing else of the machine; a Backend underneath
 // shows the screen and delivers the input (the real terminal, or a script in the tests).
+//
+// The path of a key: the backend's wait reads its bytes (Backend::collect; for the terminal,
+// TerminalInput's read, decoded by InputDecoder) and hands the key over through the InputSink;
+// the console holds it until the editor takes it (getch, kbhit, the mouse poll); the editor's
+// operations change the display; and when the editor next waits for input, the console first
+// shows the display, with what is painted over it (shown), through Backend::show (for the
+// terminal, the painter's bytes for what changed), and then waits. Showing and reading are
+// apart: a collect never paints.
 #pragma once
 
 #include <array>
@@ -113,16 +121,22 @@ class Backend {
   virtual ~Backend() = default;
   // Whether a mouse can report to us at all.
   virtual bool mouse_present() = 0;
-  // Hands over what has arrived, no more than sink.room() events. With `wait`, first shows
-  // `display` and then blocks until at least one input item has been handed over; without, it
-  // hands over what it holds already, if anything (the terminal reads only when the console
-  // waits, since the console waits whenever it has taken everything it holds).
-  virtual void collect(InputSink& sink, bool wait, const Display& display) = 0;
+  // Shows `display` on the screen. The console calls it just before each wait for input, with
+  // the display as it is to be seen then (Console::shown); a backend without a screen shows
+  // nothing.
+  virtual void show(const Display& display) { (void)display; }
+  // Hands over what has arrived, no more than sink.room() events; only reads, never shows.
+  // With `wait`, blocks until input arrives or something else ends the wait (for the terminal,
+  // a resize or the return from a stop, which need the screen shown again): it may then have
+  // handed over nothing, and the console shows the display and waits again. Without, it hands
+  // over what it holds already, if anything (the terminal reads only when the console waits,
+  // since the console waits whenever it has taken everything it holds).
+  virtual void collect(InputSink& sink, bool wait) = 0;
   // The waiting collect, giving up at `deadline` (by now()'s clock) with nothing handed over.
   // A backend without a clock of its own waits for input as collect does.
-  virtual void collect_until(InputSink& sink, const Display& display, Clock::time_point deadline) {
+  virtual void collect_until(InputSink& sink, Clock::time_point deadline) {
     (void)deadline;
-    collect(sink, true, display);
+    collect(sink, true);
   }
   // The time by the backend's clock (a scripted backend keeps its own).
   virtual Clock::time_point now() const { return Clock::now(); }

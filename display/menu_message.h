@@ -1,6 +1,6 @@
-// A short message on the menu bar row, over the command words from column 51 on (one too long
-// for them over the whole row), for about two seconds or until the next key or click; then the
-// menu bar shows again by itself.
+// A short message on the menu bar row, over the command words from Save on (one too long for
+// them over the whole row), for about two seconds or until the next key or click; then the menu
+// bar shows again by itself.
 #pragma once
 
 #include <array>
@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "display/console.h"
+#include "display/menu_bar.h"
 
 namespace traxelon {
 
 class MenuMessage {
  public:
-  static constexpr int kFirstColumn = 51;
+  static constexpr int kFirstColumn = menu_bar::kSave.first;
   static constexpr std::chrono::seconds kShown{2};
 
   // Shows `text` (code page 437, cut to the row) in the menu bar's colours and has the wait take

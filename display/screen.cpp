@@ -2,37 +2,18 @@
 
 #include <string_view>
 
+#include "display/menu_bar.h"
 #include "page/menu_sets.h"
 
 namespace traxelon {
 
 namespace {
 
-// The menu bar as one line; '>' '_' '^' '<' stand for the arrow glyphs 26, 25, 24, 27.
-constexpr std::string_view kMenuBar =
-    "   R> R_ C> C_ D> D_ T> T^ T_ T< I> I_ L> L_ O> O< Save Load Quit Help  Pick    ";
-static_assert(kMenuBar.size() == 80);
-
-constexpr int16_t menu_glyph(char ch) {
-  switch (ch) {
-    case '>':
-      return 26;
-    case '_':
-      return 25;
-    case '^':
-      return 24;
-    case '<':
-      return 27;
-    default:
-      return ch;
-  }
-}
-
 constexpr std::array<int16_t, 160> make_template() {
   std::array<int16_t, 160> pairs{};
   for (int i = 0; i < 80; ++i) {
     pairs[2 * i] = static_cast<int16_t>(i);
-    pairs[2 * i + 1] = menu_glyph(kMenuBar[i]);
+    pairs[2 * i + 1] = menu_bar::glyph(menu_bar::kTemplate[i]);
   }
   return pairs;
 }
@@ -45,7 +26,8 @@ namespace {
 
 // Where the second set is shown, the menu bar says so at the end of the row, after the flag.
 constexpr std::string_view kSecondSetMark = "#2";
-constexpr int kSecondSetMarkCell = 78;
+constexpr int kSecondSetMarkCell = kColumns - static_cast<int>(kSecondSetMark.size());
+static_assert(kSecondSetMarkCell == 78);
 
 // The second set over the letters of the first: its letters and glyphs, every other cell of
 // the letters blank, and the mark.
@@ -75,7 +57,7 @@ void screen(const Page& page, Console& con) {
     address.at(odd[i], 0) = static_cast<uint16_t>(odd[i + 1] | color1);
   if (page.menu != 0) paint_second_set(address, color1);
   if (page.pick == 1) {
-    con.gotoxy(73, 1);
+    con.gotoxy(menu_bar::kPick.first + 1, 1);  // over the Pick flag
     con.cprintf("Place");
   }
 }

@@ -78,17 +78,16 @@ bool ScriptedBackend::deliver(InputSink& sink) {
   return any;
 }
 
-void ScriptedBackend::collect(InputSink& sink, bool wait, const Display& display) {
+void ScriptedBackend::collect(InputSink& sink, bool wait) {
   if (!wait) {
     if (deliver(sink)) return;  // the rest of a batch that did not fit at once
     if (++reads_since_wait_ > spin_limit) throw ScriptSpin{};
     return;
   }
-  collect_until(sink, display, Clock::time_point::max());
+  collect_until(sink, Clock::time_point::max());
 }
 
-void ScriptedBackend::collect_until(InputSink& sink, const Display& display,
-                                    Clock::time_point deadline) {
+void ScriptedBackend::collect_until(InputSink& sink, Clock::time_point deadline) {
   reads_since_wait_ = 0;
   if (deliver(sink)) return;
   // A batch that decodes to nothing (a terminal string alone) is waited through.
@@ -109,7 +108,7 @@ void ScriptedBackend::collect_until(InputSink& sink, const Display& display,
         after->delay = {};
       }
     }
-    frames.push_back(display);
+    frames.push_back(shown_ != nullptr ? *shown_ : Display{});
     if (batches.empty()) throw ScriptEnded{};
     take_batch();
   } while (!deliver(sink));

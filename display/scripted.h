@@ -1,10 +1,10 @@
 // A backend that plays a script instead of a terminal, so the real editor loop runs headless.
-// The script is a list of batches; each time the editor would wait for input, the next batch
-// arrives as one read would bring it (and the console takes its events one at a time, as it
-// takes a terminal's). A batch larger than the room the console has left
-// arrives in parts, the rest as soon as the console asks again, as a terminal's buffer would
-// hold it back. When the editor waits and the script is used up, the run stops with
-// ScriptEnded.
+// The script is a list of batches; each time the editor would wait for input, the display it
+// showed just before (show) is kept in `frames` and the next batch arrives as one read would
+// bring it (and the console takes its events one at a time, as it takes a terminal's). A batch
+// larger than the room the console has left arrives in parts, the rest as soon as the console
+// asks again, as a terminal's buffer would hold it back. When the editor waits and the script is
+// used up, the run stops with ScriptEnded.
 //
 // The backend keeps its own clock, which only a script moves: a batch that starts with
 // After{d} arrives d after the wait for it began, and a wait with a deadline before that
@@ -55,7 +55,7 @@ class ScriptedBackend final : public Backend {
 
   bool present = true;          // what mouse function 0 finds
   std::deque<Batch> batches;    // still to arrive
-  std::vector<Display> frames;  // what was shown at each wait, in order
+  std::vector<Display> frames;  // what was shown at each wait that took a batch, in order
   int bells = 0;
   bool ended = false;
   std::string out, err;      // what went to each stream at the end
@@ -63,8 +63,9 @@ class ScriptedBackend final : public Backend {
   size_t most_queued = 0;    // the most events the console held after a delivery
 
   bool mouse_present() override { return present; }
-  void collect(InputSink& sink, bool wait, const Display& display) override;
-  void collect_until(InputSink& sink, const Display& display, Clock::time_point deadline) override;
+  void show(const Display& display) override { shown_ = &display; }
+  void collect(InputSink& sink, bool wait) override;
+  void collect_until(InputSink& sink, Clock::time_point deadline) override;
   Clock::time_point now() const override { return clock_; }
   void bell() override { ++bells; }
   void end(const std::string& o, const std::string& e) override;
@@ -83,6 +84,9 @@ class ScriptedBackend final : public Backend {
   std::deque<Arriving> arriving_;  // the rest of the batch that is arriving
   InputDecoder decoder_;
   long reads_since_wait_ = 0;
+  // The display shown last, unchanged until the wait that follows: copied into `frames` only
+  // when that wait takes a batch.
+  const Display* shown_ = nullptr;
   Clock::time_point clock_{};
 };
 

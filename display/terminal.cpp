@@ -62,40 +62,13 @@ class TerminalBackend final : public Backend {
     asked_mouse_ = true;
     return mouse_;
   }
-  void collect(InputSink& sink, bool wait, const Display& display) override;
-  void collect_until(InputSink& sink, const Display& display, Clock::time_point deadline) override;
+  void show(const Display& display) override;
+  void collect(InputSink& sink, bool wait) override;
+  void collect_until(InputSink& sink, Clock::time_point deadline) override;
   void bell() override;
   void end(const std::string& out, const std::string& err) override;
 
  private:
-  // Counts what is handed over, so the wait knows when it may end.
-  class Counting final : public InputSink {
-   public:
-    explicit Counting(InputSink& sink) : sink_(sink) {}
-    void key_arrived(uint8_t code) override {
-      ++items;
-      sink_.key_arrived(code);
-    }
-    void scan_code_arrived(uint8_t code) override {
-      ++items;
-      sink_.scan_code_arrived(code);
-    }
-    void break_arrived() override {
-      ++items;
-      sink_.break_arrived();
-    }
-    void mouse_arrived(MouseEvent ev) override {
-      ++items;
-      sink_.mouse_arrived(ev);
-    }
-    void break_now() override { sink_.break_now(); }
-    size_t room() const override { return sink_.room(); }
-    int items = 0;
-
-   private:
-    InputSink& sink_;
-  };
-
   // While the notice shows: the break key ends the editor at once, everything else is dropped.
   class WhileSmall final : public InputSink {
    public:
@@ -113,8 +86,7 @@ class TerminalBackend final : public Backend {
   void take();
   void sequences();
   void resized();
-  void wait(InputSink& sink, const Display& display, std::optional<Clock::time_point> deadline);
-  void paint(const Display& display);
+  void wait(InputSink& sink, std::optional<Clock::time_point> deadline);
   void send(std::string_view bytes);
   [[noreturn]] void hang_up();
 
@@ -235,61 +207,51 @@ void TerminalBackend::hang_up() {
 }
 
 // The page, or the notice while the terminal is too small for it; nothing when the terminal
-// shows it already.
-void TerminalBackend::paint(const Display& display) {
-  if (small_) {
-    if (notice_shown_) return;
-    notice_shown_ = true;
-    send(paint_lines(
-        caps_, shown_,
-        {"traxelon needs a terminal of at least 80 x 25",
-         "(this one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ").",
-         "Make the window larger, or press Ctrl+C to end traxelon."}));
+// shows it already. A resize, or the return from a stop, seen by the last wait has the whole
+// screen painted again. The terminal is taken first, if it is not yet.
+void TerminalBackend::show(const Display& display) {
+  if (screenless_) return;
+  if (!taken_) take();
+  if (input_->take_wake()) resized();
+  if (!small_) {
+    send(paint(caps_, shown_, display));
     return;
   }
-  send(traxelon::paint(caps_, shown_, display));
+  if (notice_shown_) return;
+  notice_shown_ = true;
+  send(paint_lines(
+      caps_, shown_,
+      {"traxelon needs a terminal of at least 80 x 25",
+       "(this one is " + std::to_string(columns_) + " x " + std::to_string(rows_) + ").",
+       "Make the window larger, or press Ctrl+C to end traxelon."}));
 }
 
-void TerminalBackend::wait(InputSink& sink, const Display& display,
-                           std::optional<Clock::time_point> deadline) {
-  Counting counted(sink);
-  WhileSmall dropped(counted);
-  for (;;) {
-    if (input_->take_wake()) resized();  // a resize, or back from a stop, seen by the last wait
-    paint(display);
-    InputSink& to = small_ ? static_cast<InputSink&>(dropped) : counted;
-    TerminalInput::Woken woken = input_->wait(to, deadline);
-    signals_set_button_down(input_->buttons() != 0);
-    switch (woken) {
-      case TerminalInput::Woken::kHangUp:
-        hang_up();
-      case TerminalInput::Woken::kSignal:  // taken at the top of the loop
-        break;
-      case TerminalInput::Woken::kDeadline:
-        return;
-      case TerminalInput::Woken::kInput:
-        break;
-    }
-    if (counted.items > 0) return;
-  }
+// One wait: it ends with input read and handed over, the deadline, or a signal's wake-up (a
+// resize, the return from a stop), which the next show paints for. Input that made no event yet
+// (a lone Esc waiting for the rest of its sequence) ends it too.
+void TerminalBackend::wait(InputSink& sink, std::optional<Clock::time_point> deadline) {
+  WhileSmall dropped(sink);
+  InputSink& to = small_ ? static_cast<InputSink&>(dropped) : sink;
+  const TerminalInput::Woken woken = input_->wait(to, deadline);
+  signals_set_button_down(input_->buttons() != 0);
+  if (woken == TerminalInput::Woken::kHangUp) hang_up();
 }
 
 // Only a wait reads: what arrives meanwhile is read, all at once, when the console has taken
 // everything it holds and waits.
-void TerminalBackend::collect(InputSink& sink, bool wait_for_input, const Display& display) {
+void TerminalBackend::collect(InputSink& sink, bool wait_for_input) {
   if (screenless_) {
     if (wait_for_input) throw ProcessEnd{1, 0};  // nothing could ever be shown or read here
     return;
   }
   if (!taken_) take();
-  if (wait_for_input) wait(sink, display, std::nullopt);
+  if (wait_for_input) wait(sink, std::nullopt);
 }
 
-void TerminalBackend::collect_until(InputSink& sink, const Display& display,
-                                    Clock::time_point deadline) {
+void TerminalBackend::collect_until(InputSink& sink, Clock::time_point deadline) {
   if (screenless_) throw ProcessEnd{1, 0};
   if (!taken_) take();
-  wait(sink, display, deadline);
+  wait(sink, deadline);
 }
 
 void TerminalBackend::bell() {

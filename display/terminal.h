@@ -1,6 +1,7 @@
-// The real terminal under the console: output through the painter (every sequence from
-// terminfo, only what changed sent, the colours kept between updates), input read and decoded
-// by TerminalInput, signals and the give-back in endings.
+// The real terminal under the console: show sends the display through the painter (every
+// sequence from terminfo, only what changed sent, the colours kept between updates); collect
+// waits, reads and decodes the input through TerminalInput and paints nothing; signals and the
+// give-back are in endings.
 //
 // The terminal is taken when the editor first asks for input (raw modes, the alternate screen,
 // any-motion mouse reports in SGR form) and given back exactly as it was found on every way

@@ -2,6 +2,7 @@
 
 #include "display/endings.h"
 #include "display/keys.h"
+#include "display/menu_bar.h"
 #include "display/menu_message.h"
 #include "display/screen.h"
 #include "files/schematic.h"
@@ -24,8 +25,6 @@ void take_mouse_cell(Page& page, const Regs& outregs) {
   page.ymouse = static_cast<int16_t>(outregs.dx >> 3);
 }
 
-constexpr int kCtrlS = 19, kCtrlY = 25, kCtrlZ = 26;
-
 // The undo step a key belongs to: typed characters, Backspace and Enter go on with a run of
 // typing; a page shift and every other key begin a step of their own.
 void key_step(const Page& page, History& history) {
@@ -41,20 +40,20 @@ void key_step(const Page& page, History& history) {
 // Whether the key was one of them.
 bool undo_keys(const Keystroke& key, Page& page, Console& con, History& history) {
   bool changed = false;
-  if (added_key(key, kCtrlZ)) changed = history.undo(page);
-  if (added_key(key, kCtrlY)) changed = history.redo(page);
+  if (added_key(key, keys::kUndo)) changed = history.undo(page);
+  if (added_key(key, keys::kRedo)) changed = history.redo(page);
   if (changed) {
     screen(page, con);
     con.gotoxy(page.x + 1, page.y + 1);
   }
-  return added_key(key, kCtrlZ) || added_key(key, kCtrlY);
+  return added_key(key, keys::kUndo) || added_key(key, keys::kRedo);
 }
 
 // Ctrl+S, tested on its own like the page-shift keys: the pair is written as Save writes it,
 // and the editor goes on; the menu bar says how it went. Whether the key was Ctrl+S.
 bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage& message,
               SaveSession& saves) {
-  if (!added_key(key, kCtrlS)) return false;
+  if (!added_key(key, keys::kSaveAndGoOn)) return false;
   message.show(con, save_and_go_on(page, con, saves));
   return true;
 }
@@ -77,8 +76,8 @@ struct Editing final : Overlay {
   SaveSession saves;    // the first save of the session keeps the backup
   RegionMode region;
   OperatingPointView values;  // what F5 shows over the screen, until the next key or click
-  bool markers = false;  // Ctrl+P: every reference point of the drawing area marked
-  bool help = false;     // the help pages are shown: nothing is painted over them
+  bool markers = false;       // Ctrl+P: every reference point of the drawing area marked
+  bool help = false;          // the help pages are shown: nothing is painted over them
 };
 
 // Ctrl+P, on the menu bar row too: the markers go on or off; they are painted whenever the
@@ -110,7 +109,8 @@ void key_path(Page& page, Console& con, Editing& e) {
     e.history.begin(page);
   else
     key_step(page, e.history);
-  const Keystroke scan = page.c == 0 ? con.getkey() : Keystroke{};  // an extended key's second code
+  const Keystroke scan =
+      page.c == keys::kExtended ? con.getkey() : Keystroke{};  // an extended key's second code
   if (region) {
     if (e.region.key(key, scan, page, con, e.message)) {
       if (page.y > 0) con.gotoxy(page.x + 1, page.y + 1);
@@ -118,7 +118,7 @@ void key_path(Page& page, Console& con, Editing& e) {
     }
     key_step(page, e.history);
   }
-  if (page.c == 0) {
+  if (page.c == keys::kExtended) {
     page.c = static_cast<int16_t>(scan.code);
     cursorkeys(page);
     page.c = 0;
@@ -155,16 +155,16 @@ void click_path(Page& page, Console& con, const Regs& outregs, Editing& e) {
   page.y = static_cast<int16_t>(row);
   page.position = cell_position(page.x, page.y);
   // The command zones of the menu bar, by the column of a click on row 0.
-  if (page.position >= 66 && page.position <= 69) {
+  if (menu_bar::kHelp.holds(page.position)) {
     e.help = true;
     help(page, con);
     e.help = false;
   }
-  if (page.position >= 56 && page.position <= 59) {
+  if (menu_bar::kLoad.holds(page.position)) {
     if (const std::string said = load(page, con); !said.empty()) e.message.show(con, said);
   }
-  if (page.position >= 61 && page.position <= 64) quit(con);
-  if (page.position >= 51 && page.position <= 54) savedata(page, con, e.saves);
+  if (menu_bar::kQuit.holds(page.position)) quit(con);
+  if (menu_bar::kSave.holds(page.position)) savedata(page, con, e.saves);
   pickup(page, con);
   place(page, con);
   con.gotoxy(page.x + 1, page.y + 1);

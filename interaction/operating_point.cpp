@@ -4,6 +4,7 @@
 
 #include "circuit/check.h"
 #include "circuit/circuit.h"
+#include "display/keys.h"
 #include "simulation/annotation.h"
 #include "simulation/circuit_simulation.h"
 
@@ -12,8 +13,8 @@ namespace traxelon {
 namespace {
 
 bool is_f5(const Keystroke& key, const Keystroke& scan) {
-  return added_key(key, 0) && scan.origin == KeyOrigin::kScanCode &&
-         scan.code == OperatingPointView::kScanCode;
+  return added_key(key, keys::kExtended) && scan.origin == KeyOrigin::kScanCode &&
+         scan.code == keys::kOperatingPoint;
 }
 
 // The first error of the check, as check writes it without the file's name: "13:22: error:

@@ -18,13 +18,12 @@ namespace traxelon {
 
 class OperatingPointView {
  public:
-  static constexpr int kScanCode = 63;                          // F5's, after its 0
   static constexpr uint16_t kColours = 0x1A00;                  // bright green on blue
   static constexpr std::chrono::milliseconds kTimeLimit{2000};  // then the analysis is stopped
 
-  // F5 as the terminal sent it: `key` its 0 and `scan` its scan code, both the key's own (a scan
-  // code 63 whose 0 the help pages took is a '?' typed, as ever). Shows the values, or says on
-  // the menu bar why there are none.
+  // F5 as the terminal sent it: `key` its 0 and `scan` its scan code (keys::kOperatingPoint),
+  // both the key's own (F5's scan code whose 0 the help pages took is a '?' typed, as ever). Shows
+  // the values, or says on the menu bar why there are none.
   void key(const Keystroke& key, const Keystroke& scan, const Page& page, Console& con,
            MenuMessage& message);
   // Takes the values away where the screen still shows them.

@@ -19,8 +19,7 @@ region::Cell on_drawing_area(int col, int row) {
 // Tab, Ctrl+S and Ctrl+P change what the menu bar shows, save, or show the reference points:
 // the selection stays as it is.
 bool keeps_mode(const Keystroke& key) {
-  constexpr int kTab = 9, kCtrlS = 19;
-  return added_key(key, kTab) || added_key(key, kCtrlS) ||
+  return added_key(key, keys::kOtherSymbols) || added_key(key, keys::kSaveAndGoOn) ||
          added_key(key, keys::kShowReferencePoints);
 }
 
@@ -53,8 +52,8 @@ bool RegionMode::paste(Page& page, Console& con) {
 
 bool RegionMode::key(const Keystroke& key, const Keystroke& scan, Page& page, Console& con,
                      MenuMessage& message) {
-  const bool extended =
-      key.code == 0 && key.origin == KeyOrigin::kKey && scan.origin == KeyOrigin::kScanCode;
+  const bool extended = key.code == keys::kExtended && key.origin == KeyOrigin::kKey &&
+                        scan.origin == KeyOrigin::kScanCode;
   int dx = 0, dy = 0;
   if (extended && keys::arrow_step(scan.code, dx, dy)) {
     if (state_ == State::kSpanning) {

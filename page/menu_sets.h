@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/menu_bar.h"
 #include "page/page.h"
 
 namespace traxelon {
@@ -44,12 +45,15 @@ constexpr const MenuSymbol* second_set_symbol(int record) {
 }
 
 // The cells of row 0 that hold the letters and glyphs of either set.
-constexpr int kMenuLetterFirst = 3, kMenuLetterLast = 49;
+constexpr int kMenuLetterFirst = menu_bar::kSymbolCells.first,
+              kMenuLetterLast = menu_bar::kSymbolCells.last;
 
-// The cell of row 0 that holds the letter of the second set's symbol number `i`.
+// The cell of row 0 that holds the letter of the second set's symbol number `i`: the letter of
+// the first set's symbol `i`.
 constexpr int second_set_cell(int i) {
-  return 3 * (i + 1);
+  return menu_bar::symbol_cell(i);
 }
+static_assert(static_cast<int>(kSecondSet.size()) <= menu_bar::kSymbols);
 
 // The entry a click at `position` finds: on row 0, while the second set is shown, the record
 // whose letter stands there (kNoAnchor on any other cell of the letters); everywhere else the

@@ -1,5 +1,6 @@
 #include "page/shift.h"
 
+#include "display/keys.h"
 #include "display/screen.h"
 
 namespace traxelon {
@@ -9,7 +10,7 @@ namespace {
 // The picture moves row by row (or column by column) over columns 0..79; the anchors move as
 // one sequence of positions 80..1999, so the menu bar row of the anchor table never moves.
 
-void shift_left(Page& page) {  // Ctrl+L
+void shift_left(Page& page) {
   for (int row = 0; row < kMapRows; ++row)
     for (int column = 0; column <= 79; ++column)
       page.map[column][row] = page.map[column + 1][row];  // column 79 gets a copy of column 80
@@ -17,7 +18,7 @@ void shift_left(Page& page) {  // Ctrl+L
   page.occupied[1999] = kNoAnchor;
 }
 
-void shift_right(Page& page) {  // Ctrl+R
+void shift_right(Page& page) {
   for (int row = 0; row < kMapRows; ++row) {
     for (int column = 79; column >= 1; --column) page.map[column][row] = page.map[column - 1][row];
     page.map[0][row] = 32;
@@ -26,7 +27,7 @@ void shift_right(Page& page) {  // Ctrl+R
   for (int p = 1999; p >= 80; --p) page.occupied[p] = page.occupied[p - 1];
 }
 
-void shift_up(Page& page) {  // Ctrl+U
+void shift_up(Page& page) {
   for (int row = 0; row <= 23; ++row)
     for (int column = 0; column <= 79; ++column)
       page.map[column][row] = page.map[column][row + 1];  // row 1 moves into the hidden row 0
@@ -35,7 +36,7 @@ void shift_up(Page& page) {  // Ctrl+U
   for (int p = 1920; p <= 1999; ++p) page.occupied[p] = kNoAnchor;
 }
 
-void shift_down(Page& page) {  // Ctrl+D
+void shift_down(Page& page) {
   for (int row = 24; row >= 1; --row)
     for (int column = 0; column <= 79; ++column)
       page.map[column][row] = page.map[column][row - 1];  // the hidden row 0 comes into view
@@ -47,29 +48,30 @@ void shift_down(Page& page) {  // Ctrl+D
 }  // namespace
 
 bool is_shift_key(int code) {
-  return code == 12 || code == 18 || code == 21 || code == 4;
+  return code == keys::kShiftLeft || code == keys::kShiftRight || code == keys::kShiftUp ||
+         code == keys::kShiftDown;
 }
 
 int opposite_shift(int code) {
   switch (code) {
-    case 12:
-      return 18;
-    case 18:
-      return 12;
-    case 21:
-      return 4;
-    case 4:
-      return 21;
+    case keys::kShiftLeft:
+      return keys::kShiftRight;
+    case keys::kShiftRight:
+      return keys::kShiftLeft;
+    case keys::kShiftUp:
+      return keys::kShiftDown;
+    case keys::kShiftDown:
+      return keys::kShiftUp;
     default:
       return 0;
   }
 }
 
 void shift_page(Page& page, int code) {
-  if (code == 12) shift_left(page);
-  if (code == 18) shift_right(page);
-  if (code == 21) shift_up(page);
-  if (code == 4) shift_down(page);
+  if (code == keys::kShiftLeft) shift_left(page);
+  if (code == keys::kShiftRight) shift_right(page);
+  if (code == keys::kShiftUp) shift_up(page);
+  if (code == keys::kShiftDown) shift_down(page);
 }
 
 void shift(Page& page, Console& con) {

@@ -6,7 +6,7 @@
 
 namespace traxelon {
 
-// Ctrl+L (12), Ctrl+R (18), Ctrl+U (21) and Ctrl+D (4).
+// keys::kShiftLeft, kShiftRight, kShiftUp and kShiftDown: Ctrl+L, Ctrl+R, Ctrl+U and Ctrl+D.
 bool is_shift_key(int code);
 
 // The shift key that moves the page back the other way (0 for a code that is none). It cannot

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "display/scripted.h"
 
@@ -238,6 +240,62 @@ TEST_F(ConsoleTest, AWaitWakesAtItsDeadlineWithoutInputAndWaitsOn) {
   EXPECT_THROW(con.getch(), ScriptEnded);
   EXPECT_EQ(woke, 2);
   EXPECT_EQ(backend.now(), start + 8s);
+}
+
+// Records what the console shows before each wait; a wait hands over the next key, or nothing
+// where a terminal's wait would end on a resize.
+class ShowingBackend final : public Backend {
+ public:
+  struct Shown {
+    const Display* display;
+    uint16_t corner;  // cell (0, 0) as shown
+  };
+  bool mouse_present() override { return true; }
+  void show(const Display& display) override {
+    shows.push_back({&display, display.at(0, 0)});
+    shown_since_wait = true;
+  }
+  void collect(InputSink& sink, bool wait) override {
+    if (!wait) return;
+    EXPECT_TRUE(shown_since_wait) << "a wait without a show before it";
+    shown_since_wait = false;
+    if (waits.empty()) throw ScriptEnded{};
+    const int next = waits.front();
+    waits.erase(waits.begin());
+    if (next >= 0) sink.key_arrived(static_cast<uint8_t>(next));
+  }
+  void end(const std::string&, const std::string&) override {}
+
+  std::vector<int> waits;  // a key code for each wait, or -1 for a wait that ends with nothing
+  std::vector<Shown> shows;
+  bool shown_since_wait = false;
+};
+
+class Marks final : public Overlay {
+ public:
+  bool wanted() const override { return on; }
+  void paint(Display& shown) const override { shown.at(0, 0) = 0x7058; }
+  bool on = false;
+};
+
+TEST(ConsoleShow, EachWaitShowsFirstAndOnlyAWantedOverlayCopiesTheDisplay) {
+  ShowingBackend backend;
+  Console con(backend);
+  Marks marks;
+  con.set_overlay(&marks);
+  backend.waits = {'a', -1, 'b', 'c'};
+  EXPECT_EQ(con.getch(), 'a');
+  EXPECT_EQ(con.getch(), 'b');  // the wait that brought nothing is shown for again
+  marks.on = true;
+  EXPECT_EQ(con.getch(), 'c');
+  ASSERT_EQ(backend.shows.size(), 4u);
+  for (int i = 0; i < 3; ++i) {  // no mode on: the display itself, nothing copied
+    EXPECT_EQ(backend.shows[i].display, &con.display()) << i;
+    EXPECT_EQ(backend.shows[i].corner, con.display().at(0, 0)) << i;
+  }
+  EXPECT_NE(backend.shows[3].display, &con.display());  // painted over a copy
+  EXPECT_EQ(backend.shows[3].corner, 0x7058);
+  EXPECT_NE(con.display().at(0, 0), 0x7058);  // the display stays as it was
 }
 
 TEST_F(ConsoleTest, MouseResetReportsWhetherAMouseIsPresent) {

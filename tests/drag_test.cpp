@@ -228,7 +228,12 @@ TEST(Drag, AMovementDuringAKeyPathIsOneStepFromWhereTheKeyLeftTheCursor) {
        {{5, 3, 'a'}, {8, 6, '-'}, {9, 5, '|'}},
        {{5, 3, 'a'}, {6, 3, '-'}, {9, 6, '|'}}},
       // The down arrow moved the text position off the row the mouse moves along.
-      {"after the down arrow", {5, 3}, {Key(0), Scan(80)}, {8, 3}, {{7, 3, '-'}}, {{5, 4, '-'}}},
+      {"after the down arrow",
+       {5, 3},
+       {Key(keys::kExtended), Scan(keys::kDown)},
+       {8, 3},
+       {{7, 3, '-'}},
+       {{5, 4, '-'}}},
       // The key does nothing on the menu bar row and leaves the cursor on the clicked cell.
       {"on the menu bar row",
        {10, 0},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/console.h"
+#include "display/keys.h"
 #include "display/scripted.h"
 #include "interaction/editor.h"
 #include "page/page.h"
@@ -41,11 +42,11 @@ inline ScriptedBackend::Item Bytes(std::string_view bytes) {
 }
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
-// Ctrl+letter key codes: shift the drawing left, right, up, down; undo, redo; save.
-constexpr int kCtrlL = 12, kCtrlR = 18, kCtrlU = 21, kCtrlD = 4;
-constexpr int kCtrlZ = 26, kCtrlY = 25, kCtrlS = 19;
-// Tab shows the menu bar's second set of symbols, Esc the first again.
-constexpr int kTab = 9, kEsc = 27;
+// The key codes most tests send (display/keys.h): shift the drawing left, right, up, down;
+// undo, redo; save; Tab shows the menu bar's second set of symbols, Esc the first again.
+using keys::kCtrlD, keys::kCtrlL, keys::kCtrlR, keys::kCtrlU;
+using keys::kCtrlS, keys::kCtrlY, keys::kCtrlZ;
+using keys::kEsc, keys::kTab;
 
 // The cells of the drawing area (rows 1..24) that `shown` paints in `attribute`, row by row: the
 // markers, a selection, the keyboard pointer.
@@ -77,7 +78,7 @@ class Session {
     return *this;
   }
   // An extended key: 0 and its scan code, in one read.
-  Session& ext(int scan) { return at_once({Key(0), Scan(scan)}); }
+  Session& ext(int scan) { return at_once({Key(keys::kExtended), Scan(scan)}); }
   // Ctrl+C: the break key.
   Session& ctrl_c() { return at_once({Break()}); }
   // Bytes as the terminal sends them, in one read.

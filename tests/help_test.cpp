@@ -168,7 +168,8 @@ TEST(HelpPages, AnyThreeKeysReturnToTheDrawingWithThePageUnchanged) {
   Session before;
   draw(before).run();
   Session after;
-  draw(after).click(kHelpZone, 0).key(' ').key(kCtrlR).key(13).run();  // Ctrl+R and Enter too
+  draw(after).click(kHelpZone, 0).key(' ').key(kCtrlR).key(keys::kEnter).run();  // Ctrl+R and Enter
+                                                                                 // too
 
   EXPECT_EQ(pages_shown(after), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(differences(after.page(), before.page(), Fields::kPicture | Fields::kKeys), "");
@@ -213,12 +214,16 @@ TEST(HelpPages, AnExtendedKeyTurnsTwoPages) {
   };
   using testing::Key;
   using testing::Scan;
+  using namespace keys;
   const Case cases[] = {
       {"plain keys", {{Key('a')}, {Key('b')}, {Key('c')}}, {1, 2, 3}, 0},
-      {"up arrow on page 1", {{Key(0), Scan(72)}, {Key(' ')}}, {1, 3}, 0},
-      {"down arrow on page 2", {{Key(' ')}, {Key(0), Scan(80)}}, {1, 2}, 0},
+      {"up arrow on page 1", {{Key(kExtended), Scan(kUp)}, {Key(' ')}}, {1, 3}, 0},
+      {"down arrow on page 2", {{Key(' ')}, {Key(kExtended), Scan(kDown)}}, {1, 2}, 0},
       // The right arrow's scan code is left waiting and read as an ordinary key code.
-      {"arrows on pages 1 and 3", {{Key(0), Scan(75)}, {Key(0), Scan(77)}}, {1, 3}, 77},
+      {"arrows on pages 1 and 3",
+       {{Key(kExtended), Scan(kLeft)}, {Key(kExtended), Scan(kRight)}},
+       {1, 3},
+       kRight},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.what);
@@ -236,10 +241,10 @@ TEST(HelpPages, AnExtendedKeyTurnsTwoPages) {
 
 TEST(HelpPages, ASecondCodeOf18LeftAfterTheLastPageShiftsThePageRight) {
   Session s;
-  s.click(3, 0).click(10, 5);  // a horizontal resistor at (10, 5)
-  s.click(kHelpZone, 0).keys("ab").ext(18).run();
+  s.click(3, 0).click(10, 5);                          // a horizontal resistor at (10, 5)
+  s.click(kHelpZone, 0).keys("ab").ext(kCtrlR).run();  // Alt+E's scan code is 18
   EXPECT_EQ(pages_shown(s), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(s.page().c, 18);
+  EXPECT_EQ(s.page().c, kCtrlR);
   EXPECT_EQ(s.page().occupied[cell_position(11, 5)], 0);
   EXPECT_EQ(s.page().occupied[cell_position(10, 5)], kNoAnchor);
   EXPECT_EQ(s.map_row(5).substr(12, 13), kResistor);

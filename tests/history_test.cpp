@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/keys.h"
 #include "history/step.h"
 #include "page/shift.h"
 #include "page_differences.h"
@@ -53,7 +54,8 @@ Page random_page(testing::SplitMix64& rng) {
 
 TEST(History, AShiftStepKeepsOnlyWhatTheShiftPushedOutAndBringsItBack) {
   testing::SplitMix64 rng(15);
-  for (int code : {12, 18, 21, 4}) {
+  using namespace keys;
+  for (int code : {kShiftLeft, kShiftRight, kShiftUp, kShiftDown}) {
     for (int round = 0; round < 20; ++round) {
       SCOPED_TRACE("code " + std::to_string(code) + ", round " + std::to_string(round));
       const Page before = random_page(rng);
@@ -65,7 +67,7 @@ TEST(History, AShiftStepKeepsOnlyWhatTheShiftPushedOutAndBringsItBack) {
       after.y = 9;
       const Step step = make_step(before, after, code);
       // One line of the picture and of the anchors, and the three fields changed after it.
-      const size_t line = code == 12 || code == 18 ? kMapRows + 1 : 80 + 80;
+      const size_t line = code == kShiftLeft || code == kShiftRight ? kMapRows + 1 : 80 + 80;
       EXPECT_LE(step.changes.size(), line + 3);
 
       Page page = after;

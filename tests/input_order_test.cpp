@@ -214,7 +214,7 @@ TEST(OneRead, OnlyCtrlCFromTheTerminalIsTheBreakKey) {
     Session s;
     s.click(kHelpZone, 0);
     for (int p = 1; p < page; ++p) s.key(' ');
-    s.at_once({Key(0), Scan(3)});
+    s.at_once({Key(keys::kExtended), Scan(3)});
     s.keys("  ");  // whatever pages are left
     s.run();
     EXPECT_FALSE(s.ended());

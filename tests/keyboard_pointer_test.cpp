@@ -175,7 +175,7 @@ TEST(KeyboardPointer, WithoutTheOptionNoMouseStillEndsTheEditor) {
 TEST(KeyboardPointer, AScanCodeLeftOverIsNoPointerKey) {
   Session s;
   s.keyboard_pointer().click(testing::kHelpZone, 0).key(' ').key(' ');
-  s.at_once({testing::Key(0), testing::Scan(20)}).run();
+  s.at_once({testing::Key(k::kExtended), testing::Scan(k::kPointerClick)}).run();
   EXPECT_EQ(s.page().pick, 0);
   EXPECT_EQ(s.page().x, testing::kHelpZone);
   EXPECT_EQ(s.row(0), testing::kMenuBarCodes);

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "display/keys.h"
 #include "harness.h"
 
 namespace traxelon {
@@ -15,9 +16,11 @@ namespace {
 
 using testing::Session;
 
-// Extended keys in a key list: 0x100 | scan code.
-constexpr int kUpKey = 0x100 | 72, kLeftKey = 0x100 | 75, kRightKey = 0x100 | 77,
-              kDownKey = 0x100 | 80, kF1Key = 0x100 | 59;
+using keys::kBackspace, keys::kEnter, keys::kEsc, keys::kTab;
+
+// Extended keys in a key list: 0x100 | scan code. F1 (scan code 59) means nothing to the editor.
+constexpr int kUpKey = 0x100 | keys::kUp, kLeftKey = 0x100 | keys::kLeft,
+              kRightKey = 0x100 | keys::kRight, kDownKey = 0x100 | keys::kDown, kF1Key = 0x100 | 59;
 
 struct Cell {
   int col, row;
@@ -91,12 +94,24 @@ TEST(Typing, OnTheDrawingArea) {
       {"backspace then a letter overwrites",
        5,
        3,
-       {'a', 'b', 8, 'X'},
+       {'a', 'b', kBackspace, 'X'},
        {{5, 3, 'a'}, {6, 3, 'X'}},
        {7, 3},
        {8, 4}},
-      {"backspace erases nothing", 5, 3, {'a', 'b', 8}, {{5, 3, 'a'}, {6, 3, 'b'}}, {6, 3}, {7, 4}},
-      {"backspace stops at column 1", 2, 3, {8, 8, 8}, {}, {1, 3}, {2, 4}},
+      {"backspace erases nothing",
+       5,
+       3,
+       {'a', 'b', kBackspace},
+       {{5, 3, 'a'}, {6, 3, 'b'}},
+       {6, 3},
+       {7, 4}},
+      {"backspace stops at column 1",
+       2,
+       3,
+       {kBackspace, kBackspace, kBackspace},
+       {},
+       {1, 3},
+       {2, 4}},
       {"column 79 wraps to the next row",
        79,
        10,
@@ -112,8 +127,14 @@ TEST(Typing, OnTheDrawingArea) {
        {2, 24},
        {3, 25},
        true},
-      {"enter starts the next row at column 1", 10, 5, {13, 'k'}, {{1, 6, 'k'}}, {2, 6}, {3, 7}},
-      {"enter on row 24 does nothing", 10, 24, {13}, {}, {10, 24}, {11, 25}},
+      {"enter starts the next row at column 1",
+       10,
+       5,
+       {kEnter, 'k'},
+       {{1, 6, 'k'}},
+       {2, 6},
+       {3, 7}},
+      {"enter on row 24 does nothing", 10, 24, {kEnter}, {}, {10, 24}, {11, 25}},
       {"left arrow stops at column 1", 3, 5, repeat(kLeftKey, 3), {}, {1, 5}, {2, 6}},
       {"column 0 is left only by the mouse", 0, 5, {kLeftKey, 'a'}, {{0, 5, 'a'}}, {1, 5}, {2, 6}},
       {"up arrow stops at row 1", 10, 3, repeat(kUpKey, 3), {}, {10, 1}, {11, 2}},
@@ -133,11 +154,11 @@ TEST(Typing, OnTheDrawingArea) {
        {{11, 6, 'q'}},
        {12, 6},
        {13, 7}},
-      // The scan code of an extended key is no character: 77 would be 'M'.
+      // The scan code of an extended key is no character: the right arrow's would be 'M'.
       {"tab, codes of 128 and more, other controls and F1 change nothing",
        5,
        3,
-       {9, 128, 200, 255, 27, 1, kF1Key},
+       {kTab, 128, 200, 255, kEsc, 1, kF1Key},
        {},
        {5, 3},
        {6, 4}},
@@ -155,7 +176,13 @@ TEST(Typing, OnTheDrawingArea) {
 TEST(Typing, OnTheMenuBarRowOnlyTheArrowsCount) {
   const std::vector<int> to81 = {kRightKey, kRightKey};  // from column 79
   const KeyCase cases[] = {
-      {"printable, backspace and enter do nothing", 10, 0, {'a', 8, 13}, {}, {10, 0}, {11, 1}},
+      {"printable, backspace and enter do nothing",
+       10,
+       0,
+       {'a', kBackspace, kEnter},
+       {},
+       {10, 0},
+       {11, 1}},
       {"right arrow moves the position but not the cursor",
        10,
        0,
@@ -197,7 +224,7 @@ TEST(Typing, OnTheMenuBarRowOnlyTheArrowsCount) {
       {"backspace from column 81 wraps",
        79,
        0,
-       to81 + std::vector<int>{kDownKey, 8, 'e'},
+       to81 + std::vector<int>{kDownKey, kBackspace, 'e'},
        {{1, 2, 'e'}},
        {2, 2},
        {3, 3}},
@@ -208,11 +235,17 @@ TEST(Typing, OnTheMenuBarRowOnlyTheArrowsCount) {
        {},
        {1, 2},
        {2, 3}},
-      {"enter from column 81", 79, 0, to81 + std::vector<int>{kDownKey, 13}, {}, {1, 2}, {2, 3}},
+      {"enter from column 81",
+       79,
+       0,
+       to81 + std::vector<int>{kDownKey, kEnter},
+       {},
+       {1, 2},
+       {2, 3}},
       {"column 81 down to row 24, where backspace wraps onto row 24",
        79,
        0,
-       to81 + repeat(kDownKey, 25) + std::vector<int>{'a', 8},
+       to81 + repeat(kDownKey, 25) + std::vector<int>{'a', kBackspace},
        {},
        {1, 24},
        {2, 25}},

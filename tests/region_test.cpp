@@ -481,7 +481,7 @@ TEST_F(RegionTest, DeleteBackspaceAndCutEraseTheSelection) {
     const char* name;
     std::vector<ScriptedBackend::Item> key;
   };
-  for (const Erase& e : {Erase{"Delete", {testing::Key(0), testing::Scan(k::kDelete)}},
+  for (const Erase& e : {Erase{"Delete", {testing::Key(k::kExtended), testing::Scan(k::kDelete)}},
                          Erase{"Backspace", {testing::Key(k::kBackspace)}},
                          Erase{"Ctrl+X", {testing::Key(k::kCutRegion)}}}) {
     SCOPED_TRACE(e.name);

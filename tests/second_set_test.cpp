@@ -88,7 +88,7 @@ TEST(SecondSet, TabShowsItAndTabAgainOrEscBringsTheFirstSetBack) {
 // terminal sent: it leaves the set that is shown as it is.
 TEST(SecondSet, AScanCodeLeftOverFromTheHelpSwitchesNoSet) {
   for (bool second : {false, true}) {
-    for (int scan : {9, 27}) {
+    for (int scan : {kTab, kEsc}) {  // 9 and 27
       SCOPED_TRACE(std::string(second ? "second" : "first") + " set, scan code " +
                    std::to_string(scan));
       Session s;

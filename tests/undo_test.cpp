@@ -33,7 +33,8 @@ using testing::kRight;
 using testing::Mouse;
 using testing::Session;
 
-constexpr int kUp = 72, kRightArrow = 77, kDown = 80;
+using keys::kDown, keys::kUp;
+constexpr int kRightArrow = keys::kRight;  // kRight is the right button here
 
 using Script = std::function<void(Session&)>;
 
@@ -353,7 +354,7 @@ TEST(Undo, ARunOfTypingEndsAtAClickAnyOtherKeyOrAShift) {
       {"Backspace and Enter go on with it", text("\b\r"), true},
       {"a click", clicks({{8, 3}}), false},
       {"an arrow key", ext(kRightArrow), false},
-      {"Tab", keys({9}), false},
+      {"Tab", keys({testing::kTab}), false},
       {"a key of 128 or more", keys({200}), false},
       {"a page shift", keys({kCtrlR}), false},
   };

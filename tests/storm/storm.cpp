@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "display/keys.h"
+#include "display/menu_bar.h"
 #include "interaction/editor.h"
 #include "storm/undo_record.h"
 
@@ -36,11 +38,16 @@ uint64_t fingerprint(const Page& page, const Display& display) {
 
 // The keys that switch on a mode added beyond the original (Ctrl+G, Ctrl+K, Ctrl+P), and the
 // other codes the added keys use (Ctrl+E, F, O, T, V, W, X).
-constexpr int kModeKeys[] = {7, 11, 16};
-constexpr int kAddedKeys[] = {5, 6, 15, 20, 22, 23, 24};
+using namespace keys;
+constexpr int kModeKeys[] = {kCtrlG, kCtrlK, kCtrlP};
+constexpr int kAddedKeys[] = {kCtrlE, kCtrlF, kCtrlO, kCtrlT, kCtrlV, kCtrlW, kCtrlX};
 // Often sent when every key is: the added keys, and the keys the modes give a meaning to.
-constexpr int kOftenAdded[] = {7, 11, 16, 5, 6, 15, 20, 22, 23, 24, 27, 13, 8, 9};
-constexpr int kOftenScans[] = {72, 75, 77, 80, 141, 145, 115, 116, 152, 155, 157, 160, 83};
+constexpr int kOftenAdded[] = {kCtrlG, kCtrlK, kCtrlP, kCtrlE, kCtrlF, kCtrlO,     kCtrlT,
+                               kCtrlV, kCtrlW, kCtrlX, kEsc,   kEnter, kBackspace, kTab};
+// The plain arrows first, then the far ones and Delete.
+constexpr int kOftenScans[] = {kUp,       kLeft,     kRight,     kDown,  kCtrlUp,
+                               kCtrlDown, kCtrlLeft, kCtrlRight, kAltUp, kAltLeft,
+                               kAltRight, kAltDown,  kDelete};
 // Ctrl+A, which means nothing to the editor.
 constexpr int kNoMeaning = 1;
 
@@ -50,11 +57,12 @@ bool among(int code, const auto& codes) {
 
 }  // namespace
 
-void StormBackend::collect(InputSink& sink, bool wait, const Display& display) {
+void StormBackend::collect(InputSink& sink, bool wait) {
   if (!wait) {
     deliver(sink);  // the rest of a read the console had no room for
     return;
   }
+  const Display& display = *shown_;
   check(display);
   if (waits_) waits_->push_back(fingerprint(page_, display));
   if (!failure_.empty()) throw Stop{};
@@ -98,14 +106,14 @@ bool StormBackend::undoing(InputSink& sink) {
     pointer_.mouse({0, col_, row_});
     sink.mouse_arrived({0, col_, row_});  // every button let go, the keys' too
   } else {
-    sink.key_arrived(26);
+    sink.key_arrived(kUndo);
   }
   return true;
 }
 
 // Whether a press at (col, row) would be a click on Save or Quit, which end the run.
 bool ends_the_editor(int col, int row) {
-  return row == 0 && ((col >= 51 && col <= 54) || (col >= 61 && col <= 64));
+  return row == 0 && (menu_bar::kSave.holds(col) || menu_bar::kQuit.holds(col));
 }
 
 // A key as the key set has it.
@@ -113,16 +121,17 @@ void StormBackend::key(InputSink& sink, int code, int scan) {
   if (keys_ != Keys::kAll && among(code, kModeKeys)) code = kNoMeaning;
   if (keys_ == Keys::kDesignModel && among(code, kAddedKeys)) code = kNoMeaning;
   const MouseEvent& at = pointer_.where();
-  const bool presses = code == 20 || (code == 23 && !(at.buttons & 1)) ||
-                       (code == 5 && !(at.buttons & 2));  // Ctrl+T, or Ctrl+W, Ctrl+E letting go
+  const bool presses =
+      code == kPointerClick || (code == kPointerLeft && !(at.buttons & 1)) ||
+      (code == kPointerRight && !(at.buttons & 2));  // a click, or a button put down
   if (pointer_.on() && presses && ends_the_editor(at.col, at.row)) code = kNoMeaning;
   std::vector<MouseEvent> ignored;
-  if (code == 0 && pointer_.on())
+  if (code == kExtended && pointer_.on())
     pointer_.extended(static_cast<uint8_t>(scan), ignored);
   else
     pointer_.key(static_cast<uint8_t>(code), ignored);
   sink.key_arrived(static_cast<uint8_t>(code));
-  if (code == 0) sink.scan_code_arrived(static_cast<uint8_t>(scan));
+  if (code == kExtended) sink.scan_code_arrived(static_cast<uint8_t>(scan));
 }
 
 void StormBackend::one_event(InputSink& sink) {
@@ -130,17 +139,17 @@ void StormBackend::one_event(InputSink& sink) {
   if (kind < 4) {
     // Ctrl+Y and Ctrl+Z often, Ctrl+S now and then; a code 3 here is no break key: that comes
     // only from Ctrl+C.
-    constexpr int kOften[] = {19, 25, 26, 25, 26, 25, 26, 26};
+    constexpr int kOften[] = {kSaveAndGoOn, kRedo, kUndo, kRedo, kUndo, kRedo, kUndo, kUndo};
     if (kind == 1 && keys_ == Keys::kAll && pick(0, 3) == 0 && sink.room() >= 32) {
       // A selection spanned and moved by the arrows, and what is done with it then, in one go:
       // other keys would leave the region mode before it got that far.
-      key(sink, 7, 0);
+      key(sink, kGrabRegion, 0);
       for (int phase : {0, 1})
         for (int n = pick(0, 6); n > 0; --n) {
-          key(sink, 0, kOftenScans[pick(0, 3 + 8 * phase)]);
-          if (n == 1 && phase == 0) key(sink, 13, 0);
+          key(sink, kExtended, kOftenScans[pick(0, 3 + 8 * phase)]);
+          if (n == 1 && phase == 0) key(sink, kEnter, 0);
         }
-      constexpr int kThen[] = {15, 24, 22, 8, 27};
+      constexpr int kThen[] = {kCopyRegion, kCutRegion, kPasteRegion, kBackspace, kEsc};
       if (pick(0, 1) == 0) key(sink, kThen[pick(0, 4)], 0);
       return;
     }
@@ -149,11 +158,11 @@ void StormBackend::one_event(InputSink& sink) {
       if (i < static_cast<int>(std::size(kOftenAdded)))
         key(sink, kOftenAdded[i], 0);
       else
-        key(sink, 0, kOftenScans[pick(0, static_cast<int>(std::size(kOftenScans)) - 1)]);
+        key(sink, kExtended, kOftenScans[pick(0, static_cast<int>(std::size(kOftenScans)) - 1)]);
       return;
     }
     int code = kind == 0 ? kOften[pick(0, 7)] : pick(0, 255);
-    key(sink, code, code == 0 ? pick(0, 255) : 0);
+    key(sink, code, code == kExtended ? pick(0, 255) : 0);
     return;
   }
   // Mostly small moves with the buttons kept, sometimes a jump or a change of buttons.

@@ -77,7 +77,8 @@ class StormBackend final : public Backend {
   void trace(std::vector<uint64_t>* waits) { waits_ = waits; }
 
   bool mouse_present() override { return true; }
-  void collect(InputSink& sink, bool wait, const Display& display) override;
+  void show(const Display& display) override { shown_ = &display; }
+  void collect(InputSink& sink, bool wait) override;
   void end(const std::string&, const std::string&) override { ended_ = true; }
 
   long delivered() const { return delivered_; }
@@ -110,6 +111,7 @@ class StormBackend final : public Backend {
   std::function<bool()> undone_;
   long undo_keys_ = 0;  // Ctrl+Z sent after the events
   std::vector<uint64_t>* waits_ = nullptr;
+  const Display* shown_ = nullptr;  // what the console showed before the wait
   // The console's keyboard pointer as the keys sent leave it, so that none of its clicks lands
   // on Save or Quit.
   KeyboardPointer pointer_;
