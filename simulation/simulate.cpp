@@ -17,12 +17,17 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
-// The node of ngspice's "singular matrix:  check node b", or nothing.
+// The node of ngspice's "singular matrix:  check node b", or the first of "check nodes b and
+// c", or nothing.
 std::optional<std::string> singular_node(const std::vector<PrintedLine>& printed) {
   static constexpr std::string_view kSingular = "singular matrix:  check node";
   for (const PrintedLine& line : printed) {
     const size_t at = line.text.find(kSingular);
-    if (at != std::string::npos) return trimmed(line.text.substr(at + kSingular.size()));
+    if (at == std::string::npos) continue;
+    std::string_view nodes = std::string_view(line.text).substr(at + kSingular.size());
+    if (starts_with(nodes, "s ")) nodes = nodes.substr(0, nodes.find(" and "));
+    if (starts_with(nodes, "s ")) nodes.remove_prefix(1);
+    return trimmed(nodes);
   }
   return std::nullopt;
 }
@@ -65,9 +70,11 @@ Simulation simulate(std::string_view netlist, const Analysis& analysis,
     out.error = "the analysis did not finish within " + seconds(limit) + " and was stopped";
   } else if (!run.broken.empty()) {
     out.error = run.broken;
-  } else if (const std::string reason = ngspice_error(run.printed); !reason.empty()) {
+  } else if (const std::string reason = ngspice_error(run.printed);
+             !reason.empty() && !singular_node(run.printed)) {
     out.error = "ngspice: " + reason;
   } else if (const auto node = singular_node(run.printed)) {
+    // A singular matrix is the cause, whatever ngspice failed with after trying to step round it.
     out.floating = *node;
     out.brief = "ngspice: singular matrix" + (node->empty() ? "" : " at node " + *node);
     out.error = out.brief + ": a node that no DC path joins to the ground, or a loop of sources";

@@ -193,6 +193,22 @@ TEST_F(SimulateCommand, EachFailureIsOneClearLineAndStatusOne) {
   EXPECT_NE(netlist.out.find("R1 A 0 1k\n"), std::string::npos);
 }
 
+// ngspice may warn of a singular matrix and then fail with a reason of its own ("Transient op
+// failed, timestep too small") after trying to step round it: the singular node is the cause,
+// and it is told. The second set's gallery has its transformer's primary straight across a
+// source (with "check nodes A and B", two nodes, in ngspice's warning).
+TEST_F(SimulateCommand, AFailureAfterASingularMatrixIsToldByItsCause) {
+  const auto r = run_traxelon({"simulate", testing::source_path("examples/second-set").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(
+      r.err.find("traxelon: cannot simulate: T1's primary is in a loop of voltage sources and "
+                 "inductors, which have no resistance at DC: put a resistor in the loop "
+                 "(ngspice: singular matrix at node lt1_p#branch)\n"),
+      std::string::npos)
+      << r.err;
+}
+
 TEST_F(SimulateCommand, NoLabelAndNoFileBesideTheDrawingRunsACommand) {
   // Labels that spell ngspice's control language, and a .spiceinit where ngspice would look
   // for one: the circuit is simulated, and none of them runs.
