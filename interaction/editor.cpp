@@ -64,10 +64,11 @@ bool save_key(const Keystroke& key, const Page& page, Console& con, MenuMessage&
 struct Editing final : Overlay {
   Editing(History& h, const Page& p) : history(h), page(p) {}
 
-  // The markers and the selection, over the page (not over the help pages).
-  bool wanted() const override { return !help && (markers || region.on()); }
+  // The markers, the selection and F5's values, over the page (not over the help pages).
+  bool wanted() const override { return !help && (markers || region.on() || values.on()); }
   void paint(Display& shown) const override {
     paint_overlay(page, markers, region.shown(page), shown);
+    values.paint(shown);
   }
 
   History& history;
@@ -101,7 +102,7 @@ void key_path(Page& page, Console& con, Editing& e) {
   const Keystroke key = con.getkey();
   page.c = static_cast<int16_t>(key.code);
   e.message.dismiss(con);
-  e.values.dismiss(con);
+  e.values.dismiss();
   // In the region mode every key is a step of its own (Backspace and Enter are the mode's there,
   // no typing); a key that leaves the mode then begins its step as usual.
   const bool region = e.region.on();
@@ -140,7 +141,7 @@ void key_path(Page& page, Console& con, Editing& e) {
 
 void click_path(Page& page, Console& con, const Regs& outregs, Editing& e) {
   e.message.dismiss(con);
-  e.values.dismiss(con);
+  e.values.dismiss();
   e.history.begin(page);
   const int col = outregs.cx >> 3, row = outregs.dx >> 3;
   if (e.region.on()) {

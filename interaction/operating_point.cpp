@@ -26,12 +26,18 @@ std::string first_error(const std::vector<circuit::Finding>& findings) {
   return "";
 }
 
+// A blank or an empty cell: the screen shows nothing there.
+bool shows_nothing(uint16_t cell) {
+  const auto ch = static_cast<uint8_t>(cell & 0xFF);
+  return ch == ' ' || ch == 0;
+}
+
 }  // namespace
 
 void OperatingPointView::key(const Keystroke& key, const Keystroke& scan, const Page& page,
                              Console& con, MenuMessage& message) {
   if (!is_f5(key, scan)) return;
-  dismiss(con);
+  dismiss();
   const circuit::Circuit circuit(page);
   if (const std::string error = first_error(circuit::check(circuit)); !error.empty()) {
     message.show(con, error);
@@ -44,31 +50,23 @@ void OperatingPointView::key(const Keystroke& key, const Keystroke& scan, const 
     return;
   }
   // Only where the screen shows nothing, whatever the page holds (an echo not yet repainted, a
-  // screen scrolled by the last cell), and never under the cursor.
-  Display& d = con.display();
+  // screen scrolled by the last cell, a marker), and never under the cursor.
+  const Display& d = con.shown();
   const simulation::Notes notes =
       simulation::voltage_notes(circuit, op, kColumns, [&d](int col, int row) {
-        const uint8_t ch = static_cast<uint8_t>(d.at(col, row) & 0xFF);
-        return (ch != ' ' && ch != 0) || (col + 1 == d.cursor_col && row + 1 == d.cursor_row);
+        return !shows_nothing(d.at(col, row)) ||
+               (col + 1 == d.cursor_col && row + 1 == d.cursor_row);
       });
-  for (const simulation::Note& note : notes.placed) {
-    for (size_t i = 0; i < note.text.size(); ++i) {
-      const int col = note.col + static_cast<int>(i);
-      uint16_t& cell = d.at(col, note.row);
-      const auto value = static_cast<uint16_t>(kColours | static_cast<uint8_t>(note.text[i]));
-      shown_.push_back({col, note.row, cell, value});
-      cell = value;
-    }
-  }
+  for (const simulation::Note& note : notes.placed)
+    for (size_t i = 0; i < note.text.size(); ++i)
+      shown_.push_back({note.col + static_cast<int>(i), note.row,
+                        static_cast<uint16_t>(kColours | static_cast<uint8_t>(note.text[i]))});
   if (notes.unplaced > 0) message.show(con, notes.no_room());
 }
 
-void OperatingPointView::dismiss(Console& con) {
-  // An echo since (a drag step after the key) may have written over a value: it stays.
-  Display& d = con.display();
+void OperatingPointView::paint(Display& shown) const {
   for (const Shown& s : shown_)
-    if (d.at(s.col, s.row) == s.value) d.at(s.col, s.row) = s.under;
-  shown_.clear();
+    if (uint16_t& cell = shown.at(s.col, s.row); shows_nothing(cell)) cell = s.value;
 }
 
 }  // namespace traxelon
